@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plonkaro {
+
+// A named picture, painted in code. It is described in design units and
+// painted afresh at whatever pixel scale it is drawn, so it stays crisp on
+// every screen. The origin (registration point) is where a node that shows
+// the picture is placed: the picture covers (-originX, -originY) to
+// (width - originX, height - originY) in the node's own units.
+struct Picture {
+    std::string name;
+    float width = 0;
+    float height = 0;
+    float originX = 0;
+    float originY = 0;
+    int frameCount = 1;  // animated pictures have several frames
+    // Paints frame `frame` with (0, 0) the picture's top-left corner; the
+    // canvas transform already maps design units to pixels.
+    std::function<void(Canvas&, int frame)> paint;
+};
+
+using PictureRef = std::shared_ptr<const Picture>;
+
+// Paints a picture at a scale into a new buffer of ceil(size * scale) pixels.
+PixelBuffer rasterize(const Picture& picture, float scale, int frame = 0);
+
+} // namespace plonkaro

@@ -1,1 +1,217 @@
-int main() { return 0; }  // replaced by the desktop entry point
+// Plonkaro on the desktop: a resizable window with the stage letterboxed
+// into it, the mouse or the first touch finger as the one finger, and the
+// real clock driving the program.
+
+#include "app/Program.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/SdlSystem.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace plonkaro;
+
+constexpr int kStageWidth = 1280;
+constexpr int kStageHeight = 720;
+
+struct SdlSession {
+    bool ok;
+    SdlSession() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
+    ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+std::filesystem::path storeFile() {
+    char* dir = SDL_GetPrefPath("qxr", "plonkaro");
+    if (!dir) return "plonkaro.sqlite";
+    std::filesystem::path path = std::filesystem::path(dir) / "plonkaro.sqlite";
+    SDL_free(dir);
+    return path;
+}
+
+bool noDisplay() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return false;
+    return !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+}
+
+// The window's position of the pointer, in stage pixels.
+Vec2 toStage(SDL_Window* window, SDL_Renderer* sdl, const Renderer& renderer, float wx, float wy) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    return renderer.outputToStage({wx * static_cast<float>(ow) / ww, wy * static_cast<float>(oh) / wh});
+}
+
+class Game {
+public:
+    Game(SDL_Window* window, SDL_Renderer* sdl)
+        : window_(window), sdl_(sdl), program_(options(), system_), renderer_(sdl, program_.text()) {}
+
+    int run() {
+        program_.start();
+        std::uint64_t last = SDL_GetPerformanceCounter();
+        const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+        while (!system_.quitRequested()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e);
+            if (system_.quitRequested()) break;
+            const std::uint64_t now = SDL_GetPerformanceCounter();
+            // A long stall (a dragged window, a breakpoint) is not played back
+            // all at once: the clock moves at most a quarter second per loop.
+            const double elapsed = std::min(250.0, static_cast<double>(now - last) / ticksPerMs);
+            last = now;
+            program_.scheduler().advance(elapsed);
+            renderer_.draw(program_.stage());
+            SDL_RenderPresent(sdl_);
+        }
+        return 0;
+    }
+
+private:
+    static ProgramOptions options() {
+        ProgramOptions o;
+        o.storeFile = storeFile();
+        o.stageWidth = kStageWidth;
+        o.stageHeight = kStageHeight;
+        o.seed = SDL_GetPerformanceCounter();
+        o.audio = MixerAudio::open();
+        return o;
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            system_.quit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                program_.pointerDown(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                program_.pointerMove(toStage(window_, sdl_, renderer_, e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                program_.pointerUp(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(e.tfinger);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(e.key);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                setActive(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                setActive(true);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Only the first finger on the screen is the finger; others are ignored.
+    void handleFinger(const SDL_TouchFingerEvent& f) {
+        int ow = 1, oh = 1;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        const Vec2 p = renderer_.outputToStage({f.x * static_cast<float>(ow), f.y * static_cast<float>(oh)});
+        if (f.type == SDL_FINGERDOWN && !finger_) {
+            finger_ = f.fingerId;
+            program_.pointerDown(p);
+        } else if (finger_ && *finger_ == f.fingerId) {
+            if (f.type == SDL_FINGERMOTION) {
+                program_.pointerMove(p);
+            } else if (f.type == SDL_FINGERUP) {
+                finger_.reset();
+                program_.pointerUp(p);
+            }
+        }
+    }
+
+    void handleKey(const SDL_KeyboardEvent& k) {
+        const SDL_Keycode key = k.keysym.sym;
+        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+            if (!k.repeat) program_.backKey();
+        } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
+            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    }
+
+    void setActive(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        if (active) {
+            program_.activate();
+        } else {
+            program_.deactivate();
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    SdlSystem system_;
+    Program program_;
+    Renderer renderer_;
+    std::optional<SDL_FingerID> finger_;
+    bool active_ = true;
+};
+
+} // namespace
+
+int main(int, char**) {
+    if (noDisplay()) {
+        std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
+        return 1;
+    }
+    SdlSession sdl;
+    if (!sdl.ok) {
+        std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        std::fprintf(stderr, "plonkaro: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    Game game(window.get(), renderer.get());
+    return game.run();
+}

@@ -1,0 +1,43 @@
+# Shared set-up of ./play and ./test: installs the Debian packages the build
+# needs (only those missing) and configures and builds the program.
+# Sourced, not run; expects $root to be the repository.
+
+plonkaro_packages=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+# Installs what is missing of the given packages, or says how to.
+plonkaro_install() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Plonkaro needs these packages; install them and run this again:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null || {
+    echo "apt-get could not install: ${missing[*]}" >&2
+    exit 1
+  }
+}
+
+# Configures (once) and builds a build folder: plonkaro_build DIR [cmake options...]
+plonkaro_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+  fi
+  cmake --build "$dir" -- -j"$(nproc)" || exit 1
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "System.h"
+
+#include <string>
+#include <vector>
+
+namespace plonkaro {
+
+// A system that only remembers what was asked of it: the headless runner's
+// and the tests' device.
+class RecordingSystem : public System {
+public:
+    void keepAwake() override { keepAwake_ = true; }
+    void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
+    void quit() override { quitRequested_ = true; }
+    void reclaimMemory() override { ++reclaims_; }
+
+    bool keptAwake() const { return keepAwake_; }
+    bool quitRequested() const { return quitRequested_; }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    int reclaims() const { return reclaims_; }
+
+private:
+    bool keepAwake_ = false;
+    bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_;
+    int reclaims_ = 0;
+};
+
+} // namespace plonkaro

@@ -1,0 +1,38 @@
+#include "ViewClasses.h"
+
+#include "MarvoltHomeView.h"
+
+#include <functional>
+#include <map>
+
+namespace plonkaro {
+
+namespace {
+
+using Maker = std::function<std::shared_ptr<View>(ViewContext&)>;
+
+template <class V>
+Maker maker() {
+    return [](ViewContext& context) { return std::make_shared<V>(context); };
+}
+
+std::map<std::string, Maker, std::less<>> makers() {
+    return {
+        {"MarvoltHomeView", maker<MarvoltHomeView>()},
+    };
+}
+
+} // namespace
+
+Navigator::ViewClasses viewClasses(ViewContext& context) {
+    auto table = std::make_shared<const std::map<std::string, Maker, std::less<>>>(makers());
+    return {
+        [table](const std::string& name) { return table->count(name) > 0; },
+        [table, &context](const std::string& name) -> std::shared_ptr<View> {
+            auto it = table->find(name);
+            return it == table->end() ? nullptr : it->second(context);
+        },
+    };
+}
+
+} // namespace plonkaro

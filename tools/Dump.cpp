@@ -14,7 +14,7 @@ Json soundJson(RecordingAudio& audio) {
     for (const auto& entry : audio.log()) {
         log.push_back({{"t", entry.t},
                        {"op", entry.op},
-                       {"sound", entry.sound.empty() ? Json(nullptr) : Json(entry.sound)},
+                       {"sound", entry.sound ? Json(*entry.sound) : Json(nullptr)},
                        {"channel", entry.channel}});
     }
     return {{"music", audio.isPlaying("music")},

@@ -24,8 +24,8 @@ Program::Program(ProgramOptions options, System& system)
     pictures_ = std::make_unique<PictureLibrary>();
     sounds_ = std::make_unique<SoundLibrary>();
     store_ = std::make_unique<Store>(options.storeFile);
-    audioOutput_ = options.audio ? std::move(options.audio) : std::make_unique<SilentAudio>();
-    audio_ = std::make_unique<RecordingAudio>(*audioOutput_, [this] { return scheduler_.now(); });
+    std::unique_ptr<Audio> output = options.audio ? std::move(options.audio) : std::make_unique<SilentAudio>();
+    audio_ = std::make_unique<RecordingAudio>(std::move(output), [this] { return scheduler_.now(); });
     ads_ = std::make_unique<LocalAdService>(stage_, pictures_->get("houseBanner"), system_,
                                             build::kSocialPageUrl, options.failAds);
     rating_ = std::make_unique<LocalRatingService>(store_->table(kRatingTable), stage_, system_, *text_,

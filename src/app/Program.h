@@ -77,7 +77,6 @@ private:
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<SoundLibrary> sounds_;
     std::unique_ptr<Store> store_;
-    std::unique_ptr<Audio> audioOutput_;
     std::unique_ptr<RecordingAudio> audio_;
     std::unique_ptr<LocalAdService> ads_;
     std::unique_ptr<LocalRatingService> rating_;

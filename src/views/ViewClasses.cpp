@@ -1,6 +1,7 @@
 #include "ViewClasses.h"
 
 #include "MarvoltHomeView.h"
+#include "PuzzleView.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +20,10 @@ Maker maker() {
 std::map<std::string, Maker, std::less<>> makers() {
     return {
         {"MarvoltHomeView", maker<MarvoltHomeView>()},
+        {"Game", maker<Game>()},
+        {"Game2Sport", maker<Game2Sport>()},
+        {"Game3Nahrung", maker<Game3Nahrung>()},
+        {"Game4Staedte", maker<Game4Staedte>()},
     };
 }
 

@@ -106,7 +106,8 @@ TEST(Stage, ReleaseElsewhereIsNoTapAndBlockedInputIsDropped) {
     log.listen(*b);
     stage.pointerDown({10, 10});
     stage.pointerUp({110, 10});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"press a at a", "release b at b"}));
+    // b is under the finger; a, where the press began, learns of it too.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"press a at a", "release b at b", "release a at a"}));
 
     log.lines.clear();
     stage.setInputBlocked(true);

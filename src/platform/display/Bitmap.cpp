@@ -2,9 +2,9 @@
 
 namespace plonkaro {
 
-void Bitmap::draw(const Picture& picture, float scale, bool smooth) {
+void Bitmap::draw(const Picture& picture, float scale, bool smooth, const TextEngine* text) {
     (void)smooth;  // pictures are painted at the target scale, never resampled
-    Canvas canvas(pixels_);
+    Canvas canvas(pixels_, text);
     canvas.scale(scale, scale);
     if (picture.paint) picture.paint(canvas, 0);
     ++version_;

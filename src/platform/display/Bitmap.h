@@ -20,7 +20,7 @@ public:
     std::uint64_t version() const { return version_; }
 
     // Draws a picture with its top-left corner at (0, 0), scaled on both axes.
-    void draw(const Picture& picture, float scale, bool smooth = true);
+    void draw(const Picture& picture, float scale, bool smooth = true, const TextEngine* text = nullptr);
 
 private:
     PixelBuffer pixels_;

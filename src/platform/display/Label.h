@@ -11,6 +11,9 @@ namespace plonkaro {
 // lines are aligned within it. The top-left corner is at the node's origin.
 class Label : public Node {
 public:
+    explicit Label(const TextEngine& text) : engine_(&text) {}
+    const TextEngine& engine() const { return *engine_; }
+
     const std::string& text() const { return text_; }
     void setText(std::string text) { set(text_, std::move(text)); }
     float fontSize() const { return fontSize_; }
@@ -28,7 +31,7 @@ public:
     float textWidth() const { return width_; }
     void setTextWidth(float width) { set(width_, width); }
 
-    TextMetrics metrics() const { return measureText(text_, fontSize_, bold_); }
+    TextMetrics metrics() const { return engine_->measure(text_, fontSize_, bold_); }
     std::optional<Rect> contentBounds() const override;
 
 private:
@@ -38,6 +41,7 @@ private:
         contentChanged();
     }
 
+    const TextEngine* engine_;
     std::string text_;
     float fontSize_ = 12;
     bool bold_ = false;

@@ -90,6 +90,16 @@ void Stage::pointerUp(Vec2 p) {
     auto pressed = pressTarget_.lock();
     pressTarget_.reset();
     bubble(&Node::released, target, p);
+    // A finger lifted somewhere else (over the banner, off the stage) still
+    // ends the press for the nodes it began on.
+    if (pressed && pressed.get() != target) {
+        PointerEvent event{p, pressed.get(), nullptr};
+        for (const auto& node : pathUp(pressed.get())) {
+            if (target && node->contains(*target)) break;
+            event.currentTarget = node.get();
+            node->released.emit(event);
+        }
+    }
     if (!tapCancelled_ && target && pressed && target == pressed.get()) {
         bubble(&Node::tapped, target, p);
     }

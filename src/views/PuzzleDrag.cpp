@@ -1,0 +1,103 @@
+// Dragging tiles with one finger. The press and release handlers only set
+// the finger flag (and count the press); every joint is made, moved and
+// dropped in the frame loop, before the world step.
+
+#include "PuzzleView.h"
+
+#include "app/StoreKeys.h"
+#include "platform/display/Stage.h"
+#include "platform/store/Readings.h"
+
+namespace plonkaro {
+
+namespace {
+
+// The world's fixtures under a tiny box around the finger, in the order the
+// world reports them; the first whose shape holds the point is taken.
+class TileQuery : public b2QueryCallback {
+public:
+    TileQuery(b2Vec2 point, bool includeStatic) : point_(point), includeStatic_(includeStatic) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        b2Body* body = fixture->GetBody();
+        if (body->GetType() == b2_staticBody && !includeStatic_) return true;
+        if (fixture->TestPoint(point_)) {
+            found = body;
+            return false;
+        }
+        return true;
+    }
+    b2Body* found = nullptr;
+
+private:
+    b2Vec2 point_;
+    bool includeStatic_;
+};
+
+} // namespace
+
+void PuzzleView::MausGedrueckt(PointerEvent&) {
+    _mouseDown = true;
+    const double presses = readPlain(context_.store.read(keys::kPressCount)).value_or(0);
+    context_.store.write(keys::kPressCount, presses + 1);
+}
+
+void PuzzleView::MausLosgelassen(PointerEvent&) { _mouseDown = false; }
+
+void PuzzleView::UpdateMouseWorld() {
+    const Vec2 pointer = globalToLocal(context_.stage.pointer());
+    _mouseXWorldPhys = pointer.x / PixelsInMeter - 10.0 / PixelsInMeter;
+    _mouseYWorldPhys = pointer.y / PixelsInMeter - 10.0 / PixelsInMeter;
+}
+
+b2Body* PuzzleView::GetBodyAtMouse(bool includeStatic) {
+    _mousePVec.Set(static_cast<float>(_mouseXWorldPhys), static_cast<float>(_mouseYWorldPhys));
+    b2AABB box;
+    box.lowerBound.Set(_mousePVec.x - 0.001f, _mousePVec.y - 0.001f);
+    box.upperBound.Set(_mousePVec.x + 0.001f, _mousePVec.y + 0.001f);
+    TileQuery query(_mousePVec, includeStatic);
+    world()->QueryAABB(&query, box);
+    return query.found;
+}
+
+void PuzzleView::MausBewegen() {
+    const float x = static_cast<float>(_mouseXWorldPhys);
+    const float y = static_cast<float>(_mouseYWorldPhys);
+    if (_mouseDown && !_mouseJoint) {
+        if (b2Body* tile = GetBodyAtMouse()) {
+            // Stiffness and damping from the classic 5 Hz and 0.7: Box2D's
+            // own defaults (0 and 0) would leave the joints inert.
+            b2MouseJointDef grip;
+            grip.bodyA = jointAnchor_;
+            grip.bodyB = tile;
+            grip.target.Set(x, y);
+            grip.collideConnected = true;
+            grip.maxForce = 300.0f * tile->GetMass();
+            b2LinearStiffness(grip.stiffness, grip.damping, 5.0f, 0.7f, jointAnchor_, tile);
+            _mouseJoint = static_cast<b2MouseJoint*>(world()->CreateJoint(&grip));
+
+            // The second joint's first target only fixes its anchor 0.2 m
+            // below the grip; from then on it pulls towards the lower right.
+            b2MouseJointDef tilt = grip;
+            tilt.target.Set(x, y + 0.2f);
+            tilt.maxForce = 40.0f * tile->GetMass();
+            _mouseJoint2 = static_cast<b2MouseJoint*>(world()->CreateJoint(&tilt));
+            tile->SetAwake(true);
+        }
+    }
+    if (!_mouseDown) dropJoints();
+    if (_mouseJoint) _mouseJoint->SetTarget({x, y});
+    if (_mouseJoint2) _mouseJoint2->SetTarget({x + 10, y + 10});
+}
+
+void PuzzleView::dropJoints() {
+    if (_mouseJoint) {
+        world()->DestroyJoint(_mouseJoint);
+        _mouseJoint = nullptr;
+    }
+    if (_mouseJoint2) {
+        world()->DestroyJoint(_mouseJoint2);
+        _mouseJoint2 = nullptr;
+    }
+}
+
+} // namespace plonkaro

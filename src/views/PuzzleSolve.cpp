@@ -1,0 +1,149 @@
+// Solving: the stopwatch, the solve test at the start of every frame, the
+// calculating badge and the success timer, and the end of the puzzle with
+// its store writes, points, record, stars and result box.
+
+#include "PuzzleView.h"
+
+#include "MyCallout.h"
+#include "Scoring.h"
+#include "app/StoreKeys.h"
+#include "art/PictureLibrary.h"
+#include "platform/store/Readings.h"
+
+#include <algorithm>
+
+namespace plonkaro {
+
+void PuzzleView::stoppuhrfunction() { ++zeit; }
+
+void PuzzleView::checkCleanFloor() {
+    arraySort.clear();
+    for (std::size_t i = 0; i < my_array2.size(); ++i) {
+        arraySort.push_back({my_array4[i], my_array2[i]->GetPosition().x});
+    }
+    std::stable_sort(arraySort.begin(), arraySort.end(),
+                     [](const SortEntry& l, const SortEntry& r) { return l.Position < r.Position; });
+    my_array3.clear();
+    for (const SortEntry& e : arraySort) my_array3.push_back(e.Buchstabe);
+    b.clear();
+    for (const std::string& letter : my_array3) b += letter;
+
+    if (b != my_str || _mouseDown) return;
+    bodiesInBewegung = std::any_of(my_array2.begin(), my_array2.end(), [](b2Body* t) { return t->IsAwake(); });
+    if (!bodiesInBewegung) {
+        imgBerechnungen->visible = true;
+        // Once running, the timer is left alone: the 2000 ms count from the
+        // first frame that passed, whatever the player does meanwhile.
+        successTimer.setRepeatCount(1);
+        successTimer.tick.bind(this, &PuzzleView::geschafft_clickHandler);
+        successTimer.start();
+    } else {
+        imgBerechnungen->visible = false;
+    }
+}
+
+void PuzzleView::geschafft_clickHandler() {
+    calloutB->visible = false;
+    imgBerechnungen->visible = false;
+    context_.scheduler.frame.unbind(this, &PuzzleView::update);
+    pressed.unbind(this, &PuzzleView::MausGedrueckt);
+    released.unbind(this, &PuzzleView::MausLosgelassen);
+
+    // The writes of a solve belong together: one transaction.
+    Store::Batch batch(context_.store);
+    Store& store = context_.store;
+    succeeded.push_back(my_str);
+    store.write(category_.solvedKey, succeeded);
+    incrementCounter(store, keys::kSolvedCount);
+    if (zeit > 100) incrementCounter(store, keys::kSlowCount);
+    if (zeit < 15) incrementCounter(store, keys::kFastCount);
+
+    gewonnen();
+
+    containerEndResult = make<Sprite>();
+    containerEndResult->name = "containerEndResult";
+    worldUIContainer->addChild(containerEndResult);
+    auto veil = make<Sprite>();
+    veil->graphics().fillRect({0, -20, static_cast<float>(stageWidth()), static_cast<float>(stageHeight())},
+                              {0xFFFFFF, 0.8f});
+    containerEndResult->addChild(veil);
+
+    stoppuhr.stop();
+    const int t = zeit;
+    const float s = static_cast<float>(_scaleFactor);
+    const float boxX = SWF_HALF_WIDTH - 210 * s;
+    const float boxY = SWF_HEIGHT / 3.0f - 100 * s;
+    const std::optional<Json> storedRecord = store.read(keys::kRecordTime);
+    const bool record = isRecord(storedRecord, t);
+    const long long points = puzzlePoints(t, context_.random.uniform());
+
+    std::shared_ptr<Image>& box = record ? recordwonbox : wonbox;
+    box = make<Image>(context_.pictures.get(record ? "recordwonbox" : "wonbox"));
+    box->name = record ? "recordwonbox" : "wonbox";
+    box->setScale(s);
+    box->setPosition(boxX, boxY);
+    containerEndResult->addChild(box);
+
+    if (record) writeRecordPoints(store, points);
+    addSolvePoints(store, category_.pointsKey, points);
+    const std::string recordText = record ? std::to_string(t) : recordLineText(storedRecord);
+    const std::string text = "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " +
+                             std::to_string(points);
+
+    starsContainer_ = make<Container>();
+    starsContainer_->name = "stars";
+    worldUIContainer->addChild(starsContainer_);
+    addStars(*starsContainer_, points);
+    showResultLabel(text, *box);
+    if (record) store.write(keys::kRecordTime, t);
+    result_ = Result{text, static_cast<int>(starsContainer_->numChildren()), record};
+
+    successTimer2.tick.bind(this, &PuzzleView::loadNextLevel);
+    successTimer2.start();
+
+    destroyWorld();
+}
+
+void PuzzleView::addStars(Node& stars, long long points) {
+    const float s = static_cast<float>(_scaleFactor);
+    const float W = static_cast<float>(SWF_HALF_WIDTH);
+    const float top = SWF_HEIGHT / 3.0f;
+    for (const StarPlace& place : starPlaces()) {
+        if (points <= place.threshold) continue;
+        auto star = make<Image>(context_.pictures.get("star"));
+        star->setScale(s);
+        star->setPosition(W + place.dx * s, top + place.dy * s);
+        stars.addChild(star);
+    }
+}
+
+void PuzzleView::showResultLabel(const std::string& text, const Image& box) {
+    const float s = static_cast<float>(_scaleFactor);
+    lbl1 = make<Label>(context_.text);
+    lbl1->name = "lbl1";
+    lbl1->setText(text);
+    lbl1->setColor({0x915708, 1});
+    lbl1->setAlign(TextAlign::Center);
+    lbl1->setTextWidth(box.width());
+    lbl1->setFontSize(42 * s);
+    lbl1->setPosition(box.x, box.y + 140 * s);
+    worldUIContainer->addChild(lbl1);
+}
+
+void PuzzleView::destroyWorld() {
+    b2World* w = world();
+    if (!w) return;
+    _mouseJoint = nullptr;
+    _mouseJoint2 = nullptr;
+    for (b2Body* body = w->GetBodyList(); body;) {
+        b2Body* next = body->GetNext();
+        w->DestroyBody(body);
+        body = next;
+    }
+    my_array2.clear();
+    tileSlots = {};
+    _groundBody = _groundBody2 = _groundBody3 = _groundBody4 = jointAnchor_ = nullptr;
+    worldUIContainer->world.reset();
+}
+
+} // namespace plonkaro

@@ -1,0 +1,43 @@
+#include "Scoring.h"
+
+#include "app/StoreKeys.h"
+#include "platform/runtime/Random.h"
+#include "platform/store/Readings.h"
+
+namespace plonkaro {
+
+long long puzzlePoints(int t, double u) { return roundHalfUp(25000.0 / t) + roundHalfUp(u * 100.0); }
+
+bool isRecord(const std::optional<Json>& storedRecord, int t) {
+    if (!storedRecord || storedRecord->is_null()) return true;
+    const std::optional<double> record = readInt(storedRecord);
+    return record && *record > t;
+}
+
+std::string recordLineText(const std::optional<Json>& storedRecord) {
+    return storedRecord ? textForm(*storedRecord) : "";
+}
+
+const std::array<StarPlace, 3>& starPlaces() {
+    static const std::array<StarPlace, 3> places{{{1000, -58, 254}, {1500, 24, 218}, {2200, 93, 257}}};
+    return places;
+}
+
+void incrementCounter(Store& store, const char* key) {
+    store.write(key, readPlain(store.read(key)).value_or(0) + 1);
+}
+
+void writeRecordPoints(Store& store, long long points) {
+    const std::optional<Json> stored = store.read(keys::kRecordPoints);
+    const double previous = isSet(stored) ? readInt(stored).value_or(0) : 0;
+    store.write(keys::kRecordPoints, static_cast<double>(points) > previous ? static_cast<double>(points) : previous);
+}
+
+void addSolvePoints(Store& store, const char* categoryPointsKey, long long points) {
+    const double total = readInt(store.read(keys::kTotalPoints)).value_or(0);
+    store.write(keys::kTotalPoints, total + static_cast<double>(points));
+    const double category = readPlain(store.read(categoryPointsKey)).value_or(0);
+    store.write(categoryPointsKey, category + static_cast<double>(points));
+}
+
+} // namespace plonkaro

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/store/Store.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace plonkaro {
+
+// Points for a puzzle solved in t seconds, with u a uniform random number
+// in [0, 1): 25000 / t plus a bonus of u * 100, each rounded half up.
+long long puzzlePoints(int t, double u);
+
+// Whether a solve in t seconds sets the record: there is none yet, or the
+// stored one is slower. An equal time is no record.
+bool isRecord(const std::optional<Json>& storedRecord, int t);
+
+// The "Record: " line's number when the solve set no record: the stored
+// record as written.
+std::string recordLineText(const std::optional<Json>& storedRecord);
+
+// A star is shown for points above its threshold, at an offset in design
+// units from (half the stage width, a third of the playfield height).
+struct StarPlace {
+    long long threshold;
+    float dx;
+    float dy;
+};
+const std::array<StarPlace, 3>& starPlaces();
+
+// Store updates of a solve, each read and written at once.
+void incrementCounter(Store& store, const char* key);
+// The best points of a record solve: the larger of these points and the
+// previous best.
+void writeRecordPoints(Store& store, long long points);
+// Adds the points to the total and to the category's points key. A value
+// with no number in it counts as 0, so the points are never lost.
+void addSolvePoints(Store& store, const char* categoryPointsKey, long long points);
+
+} // namespace plonkaro

@@ -4,6 +4,10 @@
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalRatingService.h"
 #include "platform/ui/View.h"
+#include "views/MarvoltHomeView.h"
+#include "views/PuzzleView.h"
+
+#include <cmath>
 
 namespace plonkaro::script {
 
@@ -31,6 +35,54 @@ Json controlsJson(Program& program) {
     return list;
 }
 
+Json labelsJson(const std::vector<std::pair<std::string, const Label*>>& labels) {
+    Json out = Json::object();
+    for (const auto& [name, label] : labels) out[name] = label->text();
+    return out;
+}
+
+void addPuzzle(Json& out, Program& program, PuzzleView& puzzle) {
+    out["word"] = puzzle.my_str;
+    Json tiles = Json::array();
+    for (std::size_t i = 0; i < puzzle.my_array2.size(); ++i) {
+        const b2Body* body = puzzle.my_array2[i];
+        const Vec2 centre = puzzle.tilePositionOnStage(i);
+        tiles.push_back({{"letter", puzzle.my_array4[i]},
+                         {"x", centre.x},
+                         {"y", centre.y},
+                         {"angle", body->GetAngle() * 180.0 / 3.14159265358979323846},
+                         {"awake", body->IsAwake()}});
+    }
+    out["tiles"] = tiles;
+    out["finger"] = program.stage().pointerIsDown() ? "down" : "up";
+    const std::optional<std::size_t> held = puzzle.heldPosition();
+    out["held"] = held ? Json(*held) : Json(nullptr);
+    out["zeit"] = puzzle.zeit;
+    out["badge"] = puzzle.badgeVisible();
+    out["successTimer"] = puzzle.successTimerRunning();
+    if (const auto& r = puzzle.result()) {
+        out["result"] = {{"text", r->text}, {"stars", r->stars}, {"record", r->record}};
+    } else {
+        out["result"] = nullptr;
+    }
+    out["buttons"] = puzzle.resultButtonsShown();
+    out["callout"] = puzzle.calloutOpen();
+    out["notice"] = puzzle.noticeShown();
+    out["labels"] = labelsJson(puzzle.labels());
+    out["loading"] = false;
+}
+
+void addHome(Json& out, MarvoltHomeView& home) {
+    out["labels"] = labelsJson(home.labels());
+    out["loading"] = home.loadingShown();
+    out["notice"] = home.noticeShown();
+    if (const Scroller* s = home.scroller()) {
+        out["scroll"] = {{"position", s->scrollPosition()}, {"max", s->maxScrollPosition()}};
+    } else {
+        out["scroll"] = nullptr;
+    }
+}
+
 } // namespace
 
 std::vector<ControlBox> visibleControls(Program& program) {
@@ -41,7 +93,10 @@ std::vector<ControlBox> visibleControls(Program& program) {
     if (View* view = program.navigator().activeView()) {
         for (const NamedControl& c : view->controls()) add(c.name, c.node);
     }
-    for (const NamedControl& c : program.rating().controls()) add(c.name, c.node);
+    // The rating dialog lies over every view while it is shown.
+    for (const char* name : {"ratingYes", "ratingNo", "ratingLater"}) {
+        if (auto node = program.rating().dialogNode(name)) add(name, node.get());
+    }
     return result;
 }
 
@@ -71,6 +126,8 @@ Json dump(Program& program, const RecordingSystem& system, std::uint64_t seed) {
                     {"events", events}}},
         {"controls", controlsJson(program)},
     };
+    if (auto* puzzle = dynamic_cast<PuzzleView*>(top)) addPuzzle(out, program, *puzzle);
+    if (auto* home = dynamic_cast<MarvoltHomeView*>(top)) addHome(out, *home);
     return out;
 }
 

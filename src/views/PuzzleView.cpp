@@ -258,6 +258,26 @@ bool PuzzleView::frameLoopRunning() const {
     return context_.scheduler.frame.isBound(const_cast<PuzzleView*>(this), &PuzzleView::update);
 }
 
+Vec2 PuzzleView::tilePositionOnStage(std::size_t position) const {
+    const b2Vec2 p = my_array2.at(position)->GetPosition();
+    // The tile layer sits 10 pixels right of and below the view's origin.
+    return localToGlobal({p.x * worldScale + 10, p.y * worldScale + 10});
+}
+
+std::optional<std::size_t> PuzzleView::heldPosition() const {
+    if (!_mouseJoint) return std::nullopt;
+    const b2Body* held = _mouseJoint->GetBodyB();
+    for (std::size_t i = 0; i < my_array2.size(); ++i) {
+        if (my_array2[i] == held) return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, const Label*>> PuzzleView::labels() const {
+    if (lbl1 && lbl1->parent()) return {{"lbl1", lbl1.get()}};
+    return {};
+}
+
 const Node* PuzzleView::tileSprite(std::size_t position) const {
     if (position >= my_array2.size() || !my_array2[position]) return nullptr;
     return reinterpret_cast<const userData*>(my_array2[position]->GetUserData().pointer);

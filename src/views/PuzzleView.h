@@ -147,8 +147,11 @@ public:
     bool calloutOpen() const;
     // The tile sprite of a word position, or null.
     const Node* tileSprite(std::size_t position) const;
-    const Node* tileLayer() const { return container.get(); }
-    Vec2 tileLayerOrigin() const { return {10, 10}; }
+    // Where the centre of a word position's tile body lies on the stage.
+    Vec2 tilePositionOnStage(std::size_t position) const;
+    // The word position of the tile the finger holds, if any.
+    std::optional<std::size_t> heldPosition() const;
+    std::vector<std::pair<std::string, const Label*>> labels() const;
 
 private:
     struct Spawn {

@@ -1,0 +1,116 @@
+#include "TestProgram.h"
+
+#include "app/StoreKeys.h"
+#include "platform/store/Readings.h"
+#include "platform/store/Store.h"
+#include "views/PuzzleView.h"
+#include "views/userData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace plonkaro {
+namespace {
+
+using testing::TestProgram;
+
+PuzzleView& puzzleOf(TestProgram& p) {
+    auto* view = dynamic_cast<PuzzleView*>(p->navigator().activeView());
+    if (!view) throw std::runtime_error("no puzzle on top");
+    return *view;
+}
+
+// Seeds the animals list so that only `word` is left to pick.
+void leaveOnly(TestProgram& p, const Category& c, std::string_view word) {
+    Json solved = Json::array();
+    for (std::size_t i = 1; i <= 50; ++i) {
+        if (c.words()[i] != word) solved.push_back(std::string(c.words()[i]));
+    }
+    p->store().write(c.solvedKey, solved);
+}
+
+struct Size {
+    int w, h;
+};
+
+class BoundaryTable : public ::testing::TestWithParam<Size> {};
+
+TEST_P(BoundaryTable, BoxesAndSpawnPointsFollowTheTables) {
+    const Size size = GetParam();
+    TestProgram p(size.w, size.h);
+    p.open("Game");
+    PuzzleView& view = puzzleOf(p);
+    const double W = size.w / 2, H = size.h - 50, s = size.w / 1100.0;
+    EXPECT_EQ(view.SWF_HALF_WIDTH, size.w / 2);
+    EXPECT_EQ(view.SWF_HEIGHT, size.h - 50);
+    EXPECT_DOUBLE_EQ(view._scaleFactor, s);
+
+    struct Expected {
+        double cx, cy, hw, hh;
+    } expected[] = {
+        {1, H / 30, 2 * (W / 30) + 20 * s, 115 * s / 30},
+        {W / 30, 1.0 / 30, 2 * (W / 30) + 20 * s, 2.0 / 30},
+        {-20 * s / 30, 1.0 / 30, 20 * s / 30, 2 * H / 30},
+        {2 * (W - 5 * s) / 30, 1.0 / 30, 20 * s / 30, 2 * H / 30},
+    };
+    std::vector<b2Body*> statics;
+    for (b2Body* b = view.world()->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody && b->GetFixtureList()) statics.insert(statics.begin(), b);
+    }
+    ASSERT_EQ(statics.size(), 4u);  // the joint anchor has no fixture
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto* shape = static_cast<const b2PolygonShape*>(statics[i]->GetFixtureList()->GetShape());
+        ASSERT_EQ(shape->m_count, 4);
+        float l = 1e9f, r = -1e9f, t = 1e9f, b = -1e9f;
+        for (int k = 0; k < 4; ++k) {
+            const b2Vec2 v = statics[i]->GetWorldPoint(shape->m_vertices[k]);
+            l = std::min(l, v.x), r = std::max(r, v.x), t = std::min(t, v.y), b = std::max(b, v.y);
+        }
+        EXPECT_NEAR((l + r) / 2, expected[i].cx, 1e-3) << i;
+        EXPECT_NEAR((t + b) / 2, expected[i].cy, 1e-3) << i;
+        EXPECT_NEAR((r - l) / 2, expected[i].hw, 1e-3) << i;
+        EXPECT_NEAR((b - t) / 2, expected[i].hh, 1e-3) << i;
+        EXPECT_FLOAT_EQ(statics[i]->GetFixtureList()->GetFriction(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoScales, BoundaryTable, ::testing::Values(Size{1280, 720}, Size{1024, 768}));
+
+TEST(Playfield, TilesSpawnAtTheirLettersPointsAndSettleAsleepInsideTheBox) {
+    for (const Size size : {Size{1280, 720}, Size{1024, 768}}) {
+        TestProgram p(size.w, size.h);
+        // A ten-letter word with two copies of a letter.
+        leaveOnly(p, category(1), "nachtigall");
+        p.open("Game");
+        PuzzleView& view = puzzleOf(p);
+        const double s = view._scaleFactor;
+        ASSERT_EQ(view.my_str, "nachtigall");
+        ASSERT_EQ(view.my_array2.size(), 10u);
+        // Both copies of a letter start at that letter's one spawn point, in design units.
+        const b2Vec2 firstA = view.my_array2[1]->GetPosition(), secondA = view.my_array2[7]->GetPosition();
+        EXPECT_EQ(firstA.x, secondA.x);
+        EXPECT_NEAR(firstA.x * 30, 350 * s, 1e-3);
+        EXPECT_NEAR(firstA.y * 30, 60 * s, 1e-3);
+        EXPECT_NEAR(view.my_array2[0]->GetMass(), 10 * std::pow(100 * s / 30, 2), 1e-3);
+        for (std::size_t i = 0; i < view.my_array2.size(); ++i) {
+            EXPECT_EQ(view.my_array4[i], std::string(1, view.my_str[i]));
+            const auto* sprite = static_cast<const userData*>(view.tileSprite(i));
+            EXPECT_EQ(sprite->id, static_cast<int>(i));
+            EXPECT_EQ(sprite->texture->width(), static_cast<int>(std::floor(100 * s)));
+        }
+        p.wait(15000);
+        const double right = 2 * view.SWF_HALF_WIDTH - 30 * s, bottom = view.SWF_HEIGHT - 115 * s;
+        for (b2Body* tile : view.my_array2) {
+            EXPECT_FALSE(tile->IsAwake());
+            const b2Vec2 c = tile->GetPosition();
+            EXPECT_GT(c.x * 30, 0);
+            EXPECT_LT(c.x * 30, right);
+            EXPECT_LT(c.y * 30, bottom);
+            EXPECT_GT(c.y * 30, 3);
+        }
+    }
+}
+
+} // namespace
+} // namespace plonkaro

@@ -18,15 +18,19 @@ bool isSet(const std::optional<Json>& value);
 
 // The text form of a value: a number as the shortest text that reads back
 // as the same number, with an exponent from 1e21 on ("12.7", "1e+308",
-// "-5"); a text as it stands; a list as the text forms of its items joined
-// with ","; true/false as "true"/"false"; null as "null".
+// "-5", "1e-7" below 1e-6, "0" for -0, "NaN", "Infinity"); a text as it
+// stands; a list as the text forms of its items joined with ","; true/false
+// as "true"/"false"; null as "null"; an object as its JSON text.
 std::string textForm(const Json& value);
 
 // Integer reading: the leading integer, with its sign, of the value's text
 // form after leading white space: 12.7 -> 12, "-5abc" -> -5, 1e308 -> 1
 // (its text form is "1e+308"), ["7"] -> 7. nullopt (not-a-number) when
 // absent, null, or when the text form has no leading integer ("abc", true).
-// The result is a whole number held as a double, as large as the text says.
+// The result is a whole number held as a double, as large as the text says
+// ("100000000000000000000" -> 1e20; more digits than a double can hold give
+// infinity); "-0" gives 0. The white space skipped is that of a script
+// runtime's integer parsing (ASCII and Unicode spaces, line separators).
 std::optional<double> readInt(const std::optional<Json>& value);
 
 // Plain reading: the stored number taken directly into arithmetic; nullopt
@@ -38,7 +42,8 @@ std::optional<double> readPlain(const std::optional<Json>& value);
 std::optional<std::vector<std::string>> readTextList(const std::optional<Json>& value);
 
 // A whole number in plain decimal, without fraction or exponent: 23 -> "23",
-// -100 -> "-100", 1e20 -> "100000000000000000000". Not-a-number -> "NaN".
+// -100 -> "-100", 1e20 -> "100000000000000000000". Not-a-number -> "NaN",
+// infinities -> "Infinity" / "-Infinity"; a fraction is dropped (toward 0).
 std::string formatWhole(double value);
 
 } // namespace plonkaro

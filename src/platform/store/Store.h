@@ -47,7 +47,8 @@ public:
     Json all() const;
 
     // A transaction: writes made while it lives commit together when the
-    // outermost batch is destroyed. Batches nest.
+    // outermost batch is destroyed. Batches nest. A batch ends before its
+    // store does.
     class Batch {
     public:
         explicit Batch(Store& store);
@@ -60,7 +61,9 @@ public:
     };
 
     // A side table of the same file for a service's own state (the rating
-    // service's counters): same form as the store, its own key space.
+    // service's counters): same form as the store, its own key space. A
+    // table handle does not outlive its store. A side table found in
+    // another shape is renamed aside inside the file and started afresh.
     class Table {
     public:
         std::optional<Json> read(std::string_view key) const;
@@ -72,7 +75,9 @@ public:
         Store* store_;
         std::string name_;
     };
-    // name: letters, digits and '_' only; the table is created if missing.
+    // name: letters, digits and '_' only, not "store" and not SQLite's
+    // reserved "sqlite_…"; the table is created if missing. With any other
+    // name the table reads as empty and its writes are reported on stderr.
     Table table(const std::string& name);
 
 private:

@@ -1,0 +1,100 @@
+#include "TestProgram.h"
+
+#include "app/StoreKeys.h"
+#include "platform/store/Readings.h"
+#include "platform/store/Store.h"
+#include "views/PuzzleView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace plonkaro {
+namespace {
+
+using testing::TestProgram;
+
+// A puzzle of the animals with its tiles at rest.
+struct SettledPuzzle : ::testing::Test {
+    SettledPuzzle() {
+        p.open("Game");
+        p.wait(15000);
+    }
+    PuzzleView& view() { return *dynamic_cast<PuzzleView*>(p->navigator().activeView()); }
+    Vec2 tile(std::size_t i) { return view().tilePositionOnStage(i); }
+    void frame() { p->scheduler().advanceFrames(1); }
+    double presses() { return readPlain(p->store().read(keys::kPressCount)).value_or(0); }
+    TestProgram p;
+};
+
+TEST_F(SettledPuzzle, APressBesideTheTilesThenASlideOntoOneTakesItOnThatFrame) {
+    const Vec2 target = tile(0);
+    const Vec2 empty{target.x, 60};  // high above the resting tiles
+    p->pointerDown(empty);
+    frame();
+    frame();
+    EXPECT_FALSE(view().heldPosition());
+    p->pointerMove(target);
+    frame();
+    EXPECT_EQ(view().heldPosition(), 0u);
+}
+
+TEST_F(SettledPuzzle, AWallOrTheGroundIsNeverTaken) {
+    const float s = static_cast<float>(view()._scaleFactor);
+    const Vec2 leftWall{4, 300};
+    const Vec2 ground{300, view().SWF_HEIGHT - 115 * s + 10 + 40 * s};
+    for (const Vec2 point : {leftWall, ground}) {
+        p->pointerDown(point);
+        frame();
+        EXPECT_FALSE(view().heldPosition()) << point.x << "," << point.y;
+        p->pointerUp(point);
+        frame();
+    }
+}
+
+TEST_F(SettledPuzzle, TheHeldTileFollowsTheFingerAndIsLetGoOnTheFrameAfterRelease) {
+    const Vec2 start = tile(0);
+    p->pointerDown(start);
+    frame();
+    ASSERT_EQ(view().heldPosition(), 0u);
+    const Vec2 goal{start.x + 200, 200};
+    for (int i = 1; i <= 20; ++i) {
+        p->pointerMove({start.x + (goal.x - start.x) * i / 20, start.y + (goal.y - start.y) * i / 20});
+        frame();
+    }
+    for (int i = 0; i < 20; ++i) frame();
+    // The grip point hangs at the finger; the tile's centre lies within a tile's size.
+    const Vec2 now = tile(0);
+    const float side = static_cast<float>(100 * view()._scaleFactor);
+    EXPECT_LT(std::hypot(now.x - goal.x, now.y - goal.y), side);
+    EXPECT_TRUE(view().my_array2[0]->IsAwake());
+
+    p->pointerUp(goal);
+    EXPECT_EQ(view().heldPosition(), 0u);  // the joints go in the next drag step
+    frame();
+    EXPECT_FALSE(view().heldPosition());
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_GT(tile(0).y, now.y);  // falls freely again
+}
+
+TEST_F(SettledPuzzle, EveryPressCountsOnATileOrNotEvenWithinOneFrame) {
+    EXPECT_EQ(p->store().read(keys::kPressCount), std::nullopt);
+    p->pointerDown({600, 100});
+    p->pointerUp({600, 100});
+    EXPECT_EQ(presses(), 1);
+    p->pointerDown(tile(0));
+    p->pointerUp(tile(0));
+    frame();
+    EXPECT_EQ(presses(), 2);
+    EXPECT_FALSE(view().heldPosition());  // press and release between two frames hold nothing
+}
+
+TEST_F(SettledPuzzle, ASpriteShowsItsBodysAngleInDegrees) {
+    view().my_array2[0]->SetTransform(view().my_array2[0]->GetPosition(), static_cast<float>(M_PI / 2));
+    view().my_array2[0]->SetAwake(false);
+    frame();
+    EXPECT_NEAR(view().tileSprite(0)->rotation, 90, 0.5);
+}
+
+} // namespace
+} // namespace plonkaro

@@ -1,0 +1,107 @@
+#include "RunScript.h"
+
+#include <gtest/gtest.h>
+
+namespace plonkaro {
+namespace {
+
+using testing::runScript;
+
+TEST(StartUp, KeepsAwakeShowsTheBannerAndReportsOneLaunch) {
+    const auto run = runScript("dump\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto& d = run.dumps.at(0);
+    EXPECT_TRUE(d["keepAwake"]);
+    EXPECT_TRUE(d["ads"]["banner"]);
+    EXPECT_EQ(d["ads"]["interstitialRequests"], 0);
+    EXPECT_TRUE(d["rating"]["started"]);
+    EXPECT_EQ(d["rating"]["launches"], 1);
+    EXPECT_FALSE(d["rating"]["dialog"]);
+    EXPECT_EQ(d["view"], "MarvoltHomeView");
+    EXPECT_EQ(d["stack"], nlohmann::json::array({"MarvoltHomeView"}));
+    EXPECT_EQ(d["seed"], 1);
+}
+
+TEST(StartUp, LosingFocusPushesAFreshMenuAndStopsAllSound) {
+    const auto run = runScript("deactivate\nwait 500\nactivate\ndump\ndeactivate\nwait 500\ndump\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.dumps[0]["stack"], nlohmann::json::array({"MarvoltHomeView", "MarvoltHomeView"}));
+    EXPECT_EQ(run.dumps[0]["sound"]["stopAll"], 1);
+    EXPECT_EQ(run.dumps[1]["stack"].size(), 3u);
+    EXPECT_EQ(run.dumps[1]["sound"]["stopAll"], 2);
+}
+
+TEST(StartUp, AFailingAdServiceCostsOnlyTheBanner) {
+    const auto run = runScript("dump\ndeactivate\nwait 500\ndump\n", "--fail-ads");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_FALSE(run.dumps[0]["ads"]["banner"]);
+    EXPECT_TRUE(run.dumps[0]["rating"]["started"]);
+    EXPECT_EQ(run.dumps[1]["stack"].size(), 2u);
+    EXPECT_EQ(run.dumps[1]["sound"]["stopAll"], 1);
+}
+
+TEST(StartUp, AFailingRatingServiceLeavesBannerAndFocusHandling) {
+    const auto run = runScript("deactivate\nwait 500\ndump\n", "--fail-rating");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_TRUE(run.dumps[0]["ads"]["banner"]);
+    EXPECT_FALSE(run.dumps[0]["rating"]["started"]);
+    EXPECT_EQ(run.dumps[0]["stack"].size(), 2u);
+}
+
+TEST(StartUp, BackInTheMenuEndsTheProgramAndStopsItsClock) {
+    const auto run = runScript("wait 100\nback\nwait 5000\ntap 10 10\ndump\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_TRUE(run.dumps[0]["quit"]);
+    EXPECT_LT(run.dumps[0]["t"].get<double>(), 200);
+}
+
+TEST(StartUp, RatingDialogComesAtTheSeventhLaunchOnTheSameStore) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "plonkaro-rating-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    const std::string store = "--store " + (dir / "store.sqlite").string();
+    for (int launch = 1; launch <= 6; ++launch) {
+        const auto run = runScript("dump\n", store);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(run.dumps[0]["rating"]["launches"], launch);
+        EXPECT_FALSE(run.dumps[0]["rating"]["dialog"]);
+    }
+    const auto seventh = runScript("dump\ntap-on ratingLater\ndump\n", store);
+    ASSERT_EQ(seventh.exitStatus, 0) << seventh.stderrText;
+    EXPECT_TRUE(seventh.dumps[0]["rating"]["dialog"]);
+    EXPECT_FALSE(seventh.dumps[1]["rating"]["dialog"]);
+    EXPECT_EQ(seventh.dumps[1]["rating"]["events"],
+              nlohmann::json::array({"dialogDisplayed", "laterSelected"}));
+    fs::remove_all(dir);
+}
+
+TEST(Script, BadLinesStopWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"dump\nfly 3\n", "line 2: unknown command"},
+        {"wait soon\n", "line 1: bad duration"},
+        {"tap 1\n", "line 1: 'tap' takes 2 arguments"},
+        {"# a comment\n\ntap-on nothing\n", "line 3: no visible control"},
+        {"open Nowhere\n", "line 1: no view class"},
+        {"set sound {oops\n", "line 1: bad JSON"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runScript(c.script);
+        EXPECT_EQ(run.exitStatus, 2) << c.script;
+        EXPECT_NE(run.stderrText.find(c.message), std::string::npos) << c.script << " -> " << run.stderrText;
+    }
+}
+
+TEST(Script, SetWritesAStoreValueAsTheProgramWould) {
+    const auto run = runScript("set allePunkte 1234\nset animals [\"hund\", \"katze\"]\nopen MarvoltHomeView\nwait 500\ndump\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto& d = run.dumps[0];
+    EXPECT_EQ(d["store"]["allePunkte"], 1234);
+    EXPECT_EQ(d["labels"]["lblPunkte"], "1234");
+    EXPECT_EQ(d["labels"]["lblFortschrittLvl1"], "2 / 50");
+}
+
+} // namespace
+} // namespace plonkaro

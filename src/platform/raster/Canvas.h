@@ -1,8 +1,10 @@
 #pragma once
 
 #include "PixelBuffer.h"
+#include "Text.h"
 #include "platform/display/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -63,7 +65,10 @@ public:
     Path& lineTo(Vec2 p);
     Path& quadTo(Vec2 control, Vec2 p);
     Path& cubicTo(Vec2 c1, Vec2 c2, Vec2 p);
-    Path& arc(Vec2 center, float radius, float startDeg, float endDeg);  // clockwise on screen
+    // Angles grow clockwise on screen, 0 points right; the arc runs from
+    // startDeg to endDeg (clockwise when endDeg > startDeg). It is joined to
+    // the current point by a line, or starts a new contour if there is none.
+    Path& arc(Vec2 center, float radius, float startDeg, float endDeg);
     Path& close();
 
     static Path rect(Rect r);
@@ -76,29 +81,55 @@ public:
         std::vector<Vec2> points;
         bool closed = false;
     };
-    const std::vector<Contour>& contours() const { return contours_; }
+    // Flattened in drawing units, no point further than a hundredth of a unit
+    // from the true curve.
+    const std::vector<Contour>& contours() const;
+
+    // The outline mapped through `transform`, then flattened so that no
+    // point is further than `tolerance` (in transformed units) from the
+    // true curve. Curves are flattened after mapping, so they stay smooth
+    // however much the transform enlarges them.
+    std::vector<Contour> flattened(const Affine& transform, float tolerance) const;
 
 private:
-    std::vector<Contour> contours_;
+    struct Segment {
+        enum class Kind : std::uint8_t { Move, Line, Quad, Cubic, Arc, Close };
+        Kind kind = Kind::Move;
+        Vec2 p0{}, p1{}, p2{};  // end point, or controls then end point; Arc: p0 is the centre
+        float rx = 0, ry = 0;   // Arc: radii
+        float start = 0, sweep = 0;  // Arc: radians, clockwise on screen
+    };
+    void ensureCurrentPoint(Vec2 p);
+    Path& ellipticArc(Vec2 center, float rx, float ry, float startRad, float sweepRad);
+
+    std::vector<Segment> segments_;
+    Vec2 current_{};
+    Vec2 contourStart_{};
+    bool hasCurrent_ = false;
+    mutable std::vector<Contour> contours_;
+    mutable bool contoursValid_ = false;
 };
 
-// Size of a text as a Canvas draws it: the widest line and the line advance.
-struct TextMetrics {
-    float width = 0;
-    float lineHeight = 0;
-    int lines = 1;
+enum class LineJoin { Round, Miter };
+enum class LineCap { Butt, Round, Square };
+
+// How a stroke turns corners and ends open contours.
+struct StrokeStyle {
+    LineJoin join = LineJoin::Round;
+    LineCap cap = LineCap::Butt;
+    float miterLimit = 4;  // longer miters (as a multiple of the half width) are bevelled
 };
 
-// Measures multi-line ("\n") text in DejaVu Sans at a font size in pixels.
-TextMetrics measureText(std::string_view utf8, float fontSize, bool bold);
+class TextEngine;
 
 // Anti-aliased drawing into a PixelBuffer: the one place where shapes, text
 // and pictures become pixels. Coordinates are drawing units, mapped to
 // pixels by the current transform (identity at first: units are pixels).
 class Canvas {
 public:
-    Canvas(int widthPx, int heightPx);
-    explicit Canvas(PixelBuffer& target);  // draws over existing pixels
+    // text: where drawText gets its fonts; a canvas without one draws no text.
+    Canvas(int widthPx, int heightPx, const TextEngine* text = nullptr);
+    explicit Canvas(PixelBuffer& target, const TextEngine* text = nullptr);  // draws over existing pixels
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -115,7 +146,8 @@ public:
     void rotate(float degrees);
 
     void fill(const Path& path, const Paint& paint);
-    void stroke(const Path& path, float width, Color color);  // width in drawing units
+    // Outlines every contour of the path, closed contours joined all round.
+    void stroke(const Path& path, float width, Color color, StrokeStyle style = {});  // width in drawing units
     void fillRect(Rect r, const Paint& paint);
     void fillCircle(Vec2 center, float radius, const Paint& paint);
 
@@ -128,6 +160,8 @@ public:
     void drawPixels(const PixelBuffer& pixels, const Affine& transform, bool smooth, float alpha = 1);
 
     PixelBuffer& pixels();
+    // The pixels drawn so far; a canvas over an existing buffer hands out a
+    // copy and leaves that buffer as it is.
     PixelBuffer takePixels();
 
 private:

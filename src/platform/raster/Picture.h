@@ -28,6 +28,6 @@ struct Picture {
 using PictureRef = std::shared_ptr<const Picture>;
 
 // Paints a picture at a scale into a new buffer of ceil(size * scale) pixels.
-PixelBuffer rasterize(const Picture& picture, float scale, int frame = 0);
+PixelBuffer rasterize(const Picture& picture, float scale, int frame = 0, const TextEngine* text = nullptr);
 
 } // namespace plonkaro

@@ -1,0 +1,156 @@
+#include "CanvasState.h"
+
+#include "Stretch.h"
+#include "Stroker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plonkaro {
+
+namespace {
+
+// Flattening tolerance in pixels. Chords cut inside a curve, so a coarser
+// tolerance visibly shrinks small dots (a loss of about 2/3 of it times the
+// outline's length).
+constexpr float kFlatness = 0.01f;
+
+} // namespace
+
+void Canvas::Impl::paintCoverage(const PaintSource& source) {
+    PixelBuffer& px = *target;
+    rasterizer.begin(px.width(), px.height());
+    CoverageRasterizer::Row row;
+    while (rasterizer.next(row)) {
+        std::uint8_t* out = px.at(row.x0, row.y);
+        const std::size_t n = row.coverage.size();
+        rowColors.resize(n);
+        source.row(row.y, row.x0, rowColors);
+        for (std::size_t i = 0; i < n; ++i, out += 4) {
+            const float c = row.coverage[i];
+            if (c > 0.0f) blendOver(out, c >= 1.0f ? rowColors[i] : rowColors[i].scaled(c));
+        }
+    }
+    rasterizer.clear();
+}
+
+void Canvas::Impl::paintCoverage(Color solid) {
+    PixelBuffer& px = *target;
+    const float opacity = std::clamp(solid.alpha, 0.0f, 1.0f) * 255.0f;
+    if (!(opacity > 0.5f)) {
+        rasterizer.clear();
+        return;
+    }
+    const std::uint8_t rgb[3] = {solid.r(), solid.g(), solid.b()};
+    const std::uint8_t opaque[4] = {rgb[0], rgb[1], rgb[2], 255};
+    const bool isOpaque = opacity >= 254.5f;
+    rasterizer.begin(px.width(), px.height());
+    CoverageRasterizer::Row row;
+    while (rasterizer.next(row)) {
+        std::uint8_t* out = px.at(row.x0, row.y);
+        const std::size_t n = row.coverage.size();
+        for (std::size_t i = 0; i < n; ++i, out += 4) {
+            const float c = row.coverage[i];
+            if (isOpaque && c >= 1.0f) {
+                std::memcpy(out, opaque, 4);  // the inside of opaque shapes: plain copies
+                continue;
+            }
+            blendSolid(out, rgb, static_cast<unsigned>(c * opacity + 0.5f));
+        }
+    }
+    rasterizer.clear();
+}
+
+// Solid paints take the whole-number path; the rest need a colour per pixel.
+void Canvas::Impl::paint(const Paint& paint, const Affine& toPixels, float opacity) {
+    if (paint.kind == Paint::Kind::Solid) {
+        paintCoverage(Color{paint.color.rgb, paint.color.alpha * opacity});
+        return;
+    }
+    const PaintSource source(paint, toPixels, opacity);
+    if (source.isUniform() && source.uniformColor().a <= 0) {
+        rasterizer.clear();
+        return;
+    }
+    paintCoverage(source);
+}
+
+Canvas::Canvas(int widthPx, int heightPx, const TextEngine* text) : impl_(std::make_unique<Impl>()) {
+    impl_->owned = PixelBuffer(widthPx, heightPx);
+    impl_->target = &impl_->owned;
+    impl_->text = text;
+}
+
+Canvas::Canvas(PixelBuffer& target, const TextEngine* text) : impl_(std::make_unique<Impl>()) {
+    impl_->target = &target;
+    impl_->text = text;
+}
+
+Canvas::~Canvas() = default;
+
+int Canvas::widthPx() const { return impl_->target->width(); }
+int Canvas::heightPx() const { return impl_->target->height(); }
+
+void Canvas::save() { impl_->saved.push_back(impl_->transform); }
+
+void Canvas::restore() {
+    if (impl_->saved.empty()) return;
+    impl_->transform = impl_->saved.back();
+    impl_->saved.pop_back();
+}
+
+void Canvas::setTransform(const Affine& t) { impl_->transform = t; }
+const Affine& Canvas::transform() const { return impl_->transform; }
+
+void Canvas::translate(float x, float y) { impl_->transform = impl_->transform * Affine{1, 0, 0, 1, x, y}; }
+void Canvas::scale(float sx, float sy) { impl_->transform = impl_->transform * Affine{sx, 0, 0, sy, 0, 0}; }
+void Canvas::rotate(float degrees) { impl_->transform = impl_->transform * Affine::compose(0, 0, 1, 1, degrees); }
+
+void Canvas::fill(const Path& path, const Paint& paint) {
+    Impl& s = *impl_;
+    for (const Path::Contour& contour : path.flattened(s.transform, kFlatness)) s.rasterizer.addPolygon(contour.points);
+    s.paint(paint, s.transform);
+}
+
+void Canvas::stroke(const Path& path, float width, Color color, StrokeStyle style) {
+    Impl& s = *impl_;
+    const float stretch = largestStretch(s.transform);
+    if (!(stretch > 0) || !(width > 0)) return;
+    // Outlined in drawing units, so that the width follows the transform
+    // even where it stretches one way more than the other.
+    const float tolerance = kFlatness / stretch;
+    s.polygons.clear();
+    outlineStroke(path.flattened(Affine{}, tolerance), width / 2, style, tolerance, s.polygons);
+    for (Vec2& p : s.polygons.points) p = s.transform.apply(p);
+    s.rasterizer.addPolygons(s.polygons);
+    s.paintCoverage(color);
+}
+
+void Canvas::fillRect(Rect r, const Paint& paint) { fill(Path::rect(r), paint); }
+
+void Canvas::fillCircle(Vec2 center, float radius, const Paint& paint) {
+    fill(Path::ellipse(center, radius, radius), paint);
+}
+
+void Canvas::drawPixels(const PixelBuffer& pixels, const Affine& transform, bool smooth, float alpha) {
+    if (pixels.width() == 0 || pixels.height() == 0 || !(alpha > 0)) return;
+    Impl& s = *impl_;
+    const Affine toPixels = s.transform * transform;
+    const Vec2 corners[4] = {toPixels.apply({0, 0}), toPixels.apply({static_cast<float>(pixels.width()), 0}),
+                             toPixels.apply({static_cast<float>(pixels.width()), static_cast<float>(pixels.height())}),
+                             toPixels.apply({0, static_cast<float>(pixels.height())})};
+    s.rasterizer.addPolygon(corners);
+    s.paint(Paint::bitmap(pixels, transform, false, smooth), s.transform, alpha);
+}
+
+PixelBuffer& Canvas::pixels() { return *impl_->target; }
+
+PixelBuffer Canvas::takePixels() {
+    if (impl_->target != &impl_->owned) return *impl_->target;
+    PixelBuffer taken = std::move(impl_->owned);
+    impl_->owned = PixelBuffer();  // the canvas goes on with no pixels rather than a hollow buffer
+    return taken;
+}
+
+} // namespace plonkaro

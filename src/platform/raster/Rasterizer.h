@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/display/Geometry.h"
+
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace plonkaro {
+
+// Closed polygons kept one after another in a single list of points.
+struct PolygonSet {
+    std::vector<Vec2> points;
+    std::vector<std::size_t> ends;  // one past the last point of each polygon
+
+    void clear() {
+        points.clear();
+        ends.clear();
+    }
+    void add(std::span<const Vec2> polygon) {
+        points.insert(points.end(), polygon.begin(), polygon.end());
+        ends.push_back(points.size());
+    }
+    std::size_t size() const { return ends.size(); }
+    std::span<const Vec2> operator[](std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return {points.data() + begin, ends[i] - begin};
+    }
+};
+
+// Turns polygons in pixel coordinates into the share of each pixel they
+// cover, by the non-zero winding rule. Each pixel row is sampled along
+// several horizontal lines; along a line the covered spans are exact, so
+// edges get smooth coverage both ways, and overlapping polygons add up to
+// their union rather than to a double-dark edge.
+class CoverageRasterizer {
+public:
+    static constexpr int kLinesPerPixel = 16;
+
+    // One pixel row: coverage[i] (0 to 1) belongs to pixel (x0 + i, y).
+    struct Row {
+        int y = 0;
+        int x0 = 0;
+        std::span<const float> coverage;
+    };
+
+    void clear();
+    void addPolygon(std::span<const Vec2> points);
+    void addPolygons(const PolygonSet& set);
+
+    // Starts a pass over the rows of a width x height pixel area; next()
+    // then yields every row that something covers, top to bottom.
+    void begin(int width, int height);
+    bool next(Row& row);
+
+private:
+    struct Edge {
+        float yTop, yBottom, xTop, slope;
+        int winding;
+    };
+    void sampleLine(float y);
+    void addSpan(float x0, float x1);
+
+    std::vector<Edge> edges_;
+    std::vector<std::size_t> active_;
+    std::vector<std::pair<float, int>> crossings_;
+    std::vector<float> accumulation_;
+    std::vector<float> coverage_;
+    float minY_ = 0, maxY_ = 0;
+    int width_ = 0;
+    int rowEnd_ = 0;
+    int y_ = 0;
+    std::size_t nextEdge_ = 0;
+    int touchedMin_ = 0, touchedMax_ = -1;
+};
+
+} // namespace plonkaro

@@ -8,7 +8,6 @@
 #include "Scoring.h"
 #include "app/StoreKeys.h"
 #include "art/PictureLibrary.h"
-#include "platform/store/Readings.h"
 
 #include <algorithm>
 
@@ -49,15 +48,6 @@ void PuzzleView::geschafft_clickHandler() {
     pressed.unbind(this, &PuzzleView::MausGedrueckt);
     released.unbind(this, &PuzzleView::MausLosgelassen);
 
-    // The writes of a solve belong together: one transaction.
-    Store::Batch batch(context_.store);
-    Store& store = context_.store;
-    succeeded.push_back(my_str);
-    store.write(category_.solvedKey, succeeded);
-    incrementCounter(store, keys::kSolvedCount);
-    if (zeit > 100) incrementCounter(store, keys::kSlowCount);
-    if (zeit < 15) incrementCounter(store, keys::kFastCount);
-
     gewonnen();
 
     containerEndResult = make<Sprite>();
@@ -69,34 +59,23 @@ void PuzzleView::geschafft_clickHandler() {
     containerEndResult->addChild(veil);
 
     stoppuhr.stop();
-    const int t = zeit;
+    const SolveOutcome outcome =
+        recordSolve(context_.store, category_, succeeded, my_str, zeit, context_.random.uniform());
+
     const float s = static_cast<float>(_scaleFactor);
-    const float boxX = SWF_HALF_WIDTH - 210 * s;
-    const float boxY = SWF_HEIGHT / 3.0f - 100 * s;
-    const std::optional<Json> storedRecord = store.read(keys::kRecordTime);
-    const bool record = isRecord(storedRecord, t);
-    const long long points = puzzlePoints(t, context_.random.uniform());
-
-    std::shared_ptr<Image>& box = record ? recordwonbox : wonbox;
-    box = make<Image>(context_.pictures.get(record ? "recordwonbox" : "wonbox"));
-    box->name = record ? "recordwonbox" : "wonbox";
+    std::shared_ptr<Image>& box = outcome.record ? recordwonbox : wonbox;
+    box = make<Image>(context_.pictures.get(outcome.record ? "recordwonbox" : "wonbox"));
+    box->name = outcome.record ? "recordwonbox" : "wonbox";
     box->setScale(s);
-    box->setPosition(boxX, boxY);
+    box->setPosition(SWF_HALF_WIDTH - 210 * s, SWF_HEIGHT / 3.0f - 100 * s);
     containerEndResult->addChild(box);
-
-    if (record) writeRecordPoints(store, points);
-    addSolvePoints(store, category_.pointsKey, points);
-    const std::string recordText = record ? std::to_string(t) : recordLineText(storedRecord);
-    const std::string text = "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " +
-                             std::to_string(points);
 
     starsContainer_ = make<Container>();
     starsContainer_->name = "stars";
     worldUIContainer->addChild(starsContainer_);
-    addStars(*starsContainer_, points);
-    showResultLabel(text, *box);
-    if (record) store.write(keys::kRecordTime, t);
-    result_ = Result{text, static_cast<int>(starsContainer_->numChildren()), record};
+    addStars(*starsContainer_, outcome.points);
+    showResultLabel(outcome.text, *box);
+    result_ = Result{outcome.text, outcome.stars(), outcome.record};
 
     successTimer2.tick.bind(this, &PuzzleView::loadNextLevel);
     successTimer2.start();

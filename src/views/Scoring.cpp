@@ -40,4 +40,33 @@ void addSolvePoints(Store& store, const char* categoryPointsKey, long long point
     store.write(categoryPointsKey, category + static_cast<double>(points));
 }
 
+int SolveOutcome::stars() const {
+    int count = 0;
+    for (const StarPlace& place : starPlaces()) count += points > place.threshold ? 1 : 0;
+    return count;
+}
+
+SolveOutcome recordSolve(Store& store, const Category& category, std::vector<std::string>& solved,
+                         const std::string& word, int t, double u) {
+    Store::Batch batch(store);
+    solved.push_back(word);
+    store.write(category.solvedKey, solved);
+    incrementCounter(store, keys::kSolvedCount);
+    if (t > 100) incrementCounter(store, keys::kSlowCount);
+    if (t < 15) incrementCounter(store, keys::kFastCount);
+
+    const std::optional<Json> storedRecord = store.read(keys::kRecordTime);
+    SolveOutcome outcome;
+    outcome.record = isRecord(storedRecord, t);
+    outcome.points = puzzlePoints(t, u);
+    if (outcome.record) writeRecordPoints(store, outcome.points);
+    addSolvePoints(store, category.pointsKey, outcome.points);
+    // A record's line shows the new record, which is this time.
+    const std::string recordText = outcome.record ? std::to_string(t) : recordLineText(storedRecord);
+    outcome.text = "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " +
+                   std::to_string(outcome.points);
+    if (outcome.record) store.write(keys::kRecordTime, t);
+    return outcome;
+}
+
 } // namespace plonkaro

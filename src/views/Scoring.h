@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Category.h"
 #include "platform/store/Store.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plonkaro {
 
@@ -37,5 +39,22 @@ void writeRecordPoints(Store& store, long long points);
 // Adds the points to the total and to the category's points key. A value
 // with no number in it counts as 0, so the points are never lost.
 void addSolvePoints(Store& store, const char* categoryPointsKey, long long points);
+
+// What a solve shows: whether it set the record, its points and the
+// result label's text ("Time: ", "Record: " and "Points: " lines).
+struct SolveOutcome {
+    bool record = false;
+    long long points = 0;
+    std::string text;
+    int stars() const;
+};
+
+// Writes a puzzle solved in t seconds to the store, in one transaction and
+// in this order: the solved list with the word appended, the counters, then
+// on a record the best points, the total, the category's points and the
+// record time, otherwise the total and the category's points. u is the
+// uniform random number of the points' bonus.
+SolveOutcome recordSolve(Store& store, const Category& category, std::vector<std::string>& solved,
+                         const std::string& word, int t, double u);
 
 } // namespace plonkaro

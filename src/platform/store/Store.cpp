@@ -191,6 +191,7 @@ std::optional<Json> Store::read(std::string_view key) const {
 
 void Store::write(std::string_view key, const Json& value) {
     if (impl_) impl_->write(*impl_->store, key, value);
+    if (observer_) observer_(key, value);
 }
 
 Json Store::all() const {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ public:
     std::optional<Json> read(std::string_view key) const;
     // Stores a value; a number that is not finite is stored as null.
     void write(std::string_view key, const Json& value);
+
+    // Told of every write, in order, once it is made: the headless runner's
+    // trace and the tests see what the program wrote and when.
+    using WriteObserver = std::function<void(std::string_view key, const Json& value)>;
+    void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
     // Every key with its value, in key order (for dumps and tests).
     Json all() const;
@@ -84,6 +90,7 @@ private:
     struct Impl;
     std::filesystem::path file_;
     std::unique_ptr<Impl> impl_;
+    WriteObserver observer_;
 };
 
 } // namespace plonkaro

@@ -1,0 +1,37 @@
+#include "PictureLibrary.h"
+
+#include "ArtCatalogue.h"
+
+#include <stdexcept>
+
+namespace plonkaro {
+
+PictureLibrary::PictureLibrary() {
+    for (auto* collect : {art::letterPictures, art::playfieldPictures, art::buttonPictures, art::resultPictures,
+                          art::noticePictures, art::categoryPictures, art::menuPictures, art::iconPictures}) {
+        for (Picture& picture : collect()) {
+            const std::string name = picture.name;
+            auto shared = std::make_shared<const Picture>(std::move(picture));
+            if (!pictures_.emplace(name, std::move(shared)).second) {
+                throw std::logic_error("two pictures are named " + name);
+            }
+        }
+    }
+}
+
+PictureRef PictureLibrary::get(std::string_view name) const {
+    const auto found = pictures_.find(name);
+    if (found == pictures_.end()) throw std::out_of_range("no picture named \"" + std::string(name) + "\"");
+    return found->second;
+}
+
+bool PictureLibrary::contains(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
+
+std::vector<std::string> PictureLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(pictures_.size());
+    for (const auto& entry : pictures_) out.push_back(entry.first);
+    return out;
+}
+
+} // namespace plonkaro

@@ -10,10 +10,13 @@ constexpr float kBoxHeight = 340;
 constexpr Rect kCard{8, 6, kBoxWidth - 16, kBoxHeight - 20};
 constexpr float kCardRadius = 26;
 constexpr float kHeaderBottom = 102;
-// The calm band where the menu prints the progress ("12 / 50").
-constexpr Rect kProgressPlate{30, 138, kBoxWidth - 60, 64};
-constexpr Vec2 kPictogramCenter{kBoxWidth / 2, 265};
-constexpr float kPictogramRadius = 54;
+// The calm band where the menu prints the progress ("12 / 50"): its text
+// starts at half the box's height and is about 55 units tall.
+constexpr Rect kProgressPlate{30, 164, kBoxWidth - 60, 74};
+constexpr Vec2 kPictogramCenter{kBoxWidth / 2, 284};
+constexpr float kPictogramRadius = 40;
+// Where a solved box says so, between the header and the progress.
+constexpr Rect kSolvedBand{32, 112, kBoxWidth - 64, 42};
 
 using PictogramPainter = void (*)(Canvas&, Vec2, float, Color);
 
@@ -58,7 +61,7 @@ void paintCategoryBox(Canvas& canvas, const Category& category, bool solved) {
     if (solved) {
         // Washed out a little, and a ribbon across the bottom.
         canvas.fill(toPath(card), Paint::solid(0xFFFFFF, 0.18f));
-        const Rect band{32, 282, kBoxWidth - 64, 40};
+        const Rect band = kSolvedBand;
         ribbon(canvas, band, 18, rgb(0x4DA82F), rgb(0x2F7A1C));
         const Vec2 middle{band.x + band.w / 2, band.y + band.h / 2 + 2};
         fillRaised(canvas, checkMark(middle + Vec2{-68, 0}, 30), palette::white, 2, 0.3f);

@@ -211,14 +211,14 @@ TEST_F(Pictures, AreasUnderPrintedTextAreCalm) {
     const CalmArea areas[] = {
         {"wonbox", 80, 140, 340, 300},
         {"recordwonbox", 80, 140, 340, 300},
-        {"tiereBox", 40, 150, 260, 190},
-        {"sportBox", 40, 150, 260, 190},
-        {"nahrungBox", 40, 150, 260, 190},
-        {"staedteBox", 40, 150, 260, 190},
-        {"tiereBoxGeloest", 40, 150, 260, 190},
-        {"sportBoxGeloest", 40, 150, 260, 190},
-        {"nahrungBoxGeloest", 40, 150, 260, 190},
-        {"staedteBoxGeloest", 40, 150, 260, 190},
+        {"tiereBox", 40, 172, 260, 232},
+        {"sportBox", 40, 172, 260, 232},
+        {"nahrungBox", 40, 172, 260, 232},
+        {"staedteBox", 40, 172, 260, 232},
+        {"tiereBoxGeloest", 40, 172, 260, 232},
+        {"sportBoxGeloest", 40, 172, 260, 232},
+        {"nahrungBoxGeloest", 40, 172, 260, 232},
+        {"staedteBoxGeloest", 40, 172, 260, 232},
     };
     for (const CalmArea& area : areas) {
         SCOPED_TRACE(area.picture);

@@ -5,6 +5,7 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/SoftwareTarget.h"
 #include "platform/store/Store.h"
+#include "views/PuzzleView.h"
 
 #include <charconv>
 #include <cmath>
@@ -130,6 +131,16 @@ void ScriptRunner::run(std::string_view rawLine) {
             throw ScriptError("bad JSON value '" + valueText + "'");
         }
         if (live) program_->store().write(w[1], value);
+    } else if (cmd == "drag-tile") {
+        expectArgs(w, 3);
+        const double index = number(w[1], "tile");
+        const Vec2 to{static_cast<float>(number(w[2], "x")), static_cast<float>(number(w[3], "y"))};
+        auto* puzzle = dynamic_cast<PuzzleView*>(program_->navigator().activeView());
+        if (!puzzle) throw ScriptError("no puzzle is shown");
+        if (index < 0 || index != std::floor(index) || index >= static_cast<double>(puzzle->my_array2.size())) {
+            throw ScriptError("no tile " + w[1]);
+        }
+        if (live) dragTile(*puzzle, static_cast<std::size_t>(index), to);
     } else if (cmd == "shot") {
         expectArgs(w, 1);
         shot(w[1]);
@@ -147,6 +158,21 @@ void ScriptRunner::wait(double ms) {
     Scheduler& s = program_->scheduler();
     const double until = s.now() + ms;
     while (s.now() < until && !quitting()) s.advance(std::min(Scheduler::kFrameMs, until - s.now()));
+}
+
+// Grips the tile at the centre of its body as drawn, carries it to the
+// point over 10 frames, holds it there 5 frames and lets go.
+void ScriptRunner::dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to) {
+    const Node* sprite = puzzle.tileSprite(index);
+    const Vec2 from = sprite->localToGlobal({0, 0});
+    program_->pointerDown(from);
+    for (int k = 1; k <= 10 && !quitting(); ++k) {
+        program_->scheduler().advanceFrames(1);
+        const float f = static_cast<float>(k) / 10;
+        program_->pointerMove({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    frames(5);
+    if (!quitting()) program_->pointerUp(to);
 }
 
 void ScriptRunner::frames(int n) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 namespace plonkaro {
+class PuzzleView;
 class SoftwareTarget;
 }
 
@@ -45,6 +46,7 @@ private:
     void wait(double ms);
     void frames(int n);
     void tapOn(const std::string& name);
+    void dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to);
     void shot(const std::filesystem::path& file);
     Vec2 controlCentre(const std::string& name);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quendrel.h"
+#include "platform/audio/Sound.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Scheduler.h"

@@ -1,0 +1,102 @@
+#include "ContentRaster.h"
+
+#include "TexturePixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plonkaro {
+
+namespace {
+
+// Anti-aliasing lets a shape's edge spill up to a pixel past its outline;
+// one more pixel beyond that stays transparent.
+constexpr int kShapeMargin = 2;
+
+Raster finished(PixelBuffer pixels, Vec2 topLeft, float scale) {
+    bleedEdgeColours(pixels);
+    return Raster{std::move(pixels), topLeft, scale};
+}
+
+void paintShape(Canvas& canvas, const Graphics::Shape& shape) {
+    if (const auto* rect = std::get_if<Graphics::FilledRect>(&shape)) {
+        canvas.fillRect(rect->rect, Paint::solid(rect->color.rgb, rect->color.alpha));
+        return;
+    }
+    const auto& polygon = std::get<Graphics::Polygon>(shape);
+    if (polygon.points.empty()) return;
+    const Path path = Path::polygon(polygon.points);
+    if (polygon.points.size() >= 3) {
+        if (polygon.fillBitmap) {
+            canvas.fill(path, Paint::bitmap(polygon.fillBitmap->pixels(), polygon.fillTransform, polygon.repeat,
+                                            polygon.smooth));
+        } else if (polygon.fillColor) {
+            canvas.fill(path, Paint::solid(polygon.fillColor->rgb, polygon.fillColor->alpha));
+        }
+    }
+    if (polygon.line.thickness > 0) canvas.stroke(path, polygon.line.thickness, polygon.line.color);
+}
+
+} // namespace
+
+Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text) {
+    PixelBuffer framed = withMargin(rasterize(picture, scale, frame, &text), 1);
+    const Vec2 topLeft{-picture.originX - 1 / scale, -picture.originY - 1 / scale};
+    return finished(std::move(framed), topLeft, scale);
+}
+
+Raster paintGraphics(const Graphics& graphics, float scale) {
+    const auto bounds = graphics.bounds();
+    if (!bounds) return Raster{PixelBuffer(), {}, scale};
+    const int left = static_cast<int>(std::floor(bounds->x * scale)) - kShapeMargin;
+    const int top = static_cast<int>(std::floor(bounds->y * scale)) - kShapeMargin;
+    const int right = static_cast<int>(std::ceil(bounds->right() * scale)) + kShapeMargin;
+    const int bottom = static_cast<int>(std::ceil(bounds->bottom() * scale)) + kShapeMargin;
+    Canvas canvas(right - left, bottom - top);
+    canvas.translate(static_cast<float>(-left), static_cast<float>(-top));
+    canvas.scale(scale, scale);
+    for (const Graphics::Shape& shape : graphics.shapes()) paintShape(canvas, shape);
+    const Vec2 topLeft{static_cast<float>(left) / scale, static_cast<float>(top) / scale};
+    return finished(canvas.takePixels(), topLeft, scale);
+}
+
+Raster paintLabel(const Label& label, float scale) {
+    const TextEngine& engine = label.engine();
+    const float fontSize = label.fontSize() * scale;
+    // Fonts come in whole pixel sizes and hint their glyphs, so the text at
+    // the painted size is measured there rather than scaled from its size
+    // on the stage; the box grows where the two differ.
+    const TextMetrics painted = engine.measure(label.text(), fontSize, label.bold());
+    const TextMetrics onStage = label.metrics();
+    const float boxWidth = (label.textWidth() > 0 ? label.textWidth() : onStage.width) * scale;
+    const float boxHeight = onStage.lineHeight * static_cast<float>(onStage.lines) * scale;
+
+    float anchor = 0, textLeft = 0;
+    switch (label.align()) {
+    case TextAlign::Left:
+        break;
+    case TextAlign::Center:
+        anchor = boxWidth / 2;
+        textLeft = anchor - painted.width / 2;
+        break;
+    case TextAlign::Right:
+        anchor = boxWidth;
+        textLeft = anchor - painted.width;
+        break;
+    }
+    const int left = static_cast<int>(std::floor(std::min(0.0f, textLeft))) - kShapeMargin;
+    const int right = static_cast<int>(std::ceil(std::max(boxWidth, textLeft + painted.width))) + kShapeMargin;
+    const int top = -kShapeMargin;
+    const int bottom = static_cast<int>(std::ceil(std::max(
+                           boxHeight, painted.lineHeight * static_cast<float>(painted.lines)))) +
+                       kShapeMargin;
+
+    Canvas canvas(right - left, bottom - top, &engine);
+    const Color color{label.color().rgb, 1};  // the label's opacity is applied when the texture is drawn
+    canvas.drawText(label.text(), {anchor - static_cast<float>(left), static_cast<float>(-top)}, fontSize,
+                    label.bold(), color, label.align());
+    const Vec2 topLeft{static_cast<float>(left) / scale, static_cast<float>(top) / scale};
+    return finished(canvas.takePixels(), topLeft, scale);
+}
+
+} // namespace plonkaro

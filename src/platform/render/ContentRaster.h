@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/display/Label.h"
+#include "platform/display/Sprite.h"
+#include "platform/raster/Picture.h"
+
+namespace plonkaro {
+
+// What a node draws, painted into pixels at a scale, and where those pixels
+// lie in the node's own units: pixel (px, py) covers topLeft + (px, py) /
+// pixelsPerUnit. Every raster has a fully transparent frame at least one
+// pixel wide with the edge colours bled into it, so that a texture made
+// from it fades out smoothly at its edges when it is turned and filtered.
+struct Raster {
+    PixelBuffer pixels;
+    Vec2 topLeft{};
+    float pixelsPerUnit = 1;
+};
+
+Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text);
+Raster paintGraphics(const Graphics& graphics, float scale);
+Raster paintLabel(const Label& label, float scale);
+
+} // namespace plonkaro

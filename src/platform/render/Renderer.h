@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/display/Stage.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace plonkaro {
+
+class TextEngine;
+
+// Draws the display tree with an SDL renderer. The stage is letterboxed
+// into the renderer's output (scaled uniformly to fit, centred, black bars)
+// and everything is painted at the output's resolution, so that it stays
+// crisp however large the window is. What nodes show is painted once into
+// textures, which are re-used from frame to frame and dropped a few
+// seconds after they were last drawn.
+class Renderer {
+public:
+    // About three seconds at the display rate.
+    static constexpr std::uint64_t kFramesKeptUnused = 180;
+
+    // The SDL renderer must outlive this object.
+    Renderer(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKeptUnused = kFramesKeptUnused);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the whole stage into the output; the caller presents it.
+    void draw(const Stage& stage);
+
+    // The letterbox of the stage last drawn, for the output's current size:
+    // an output pixel position as a stage position, and the stage's area in
+    // output pixels.
+    Vec2 outputToStage(Vec2 output) const;
+    Rect stageRect() const;
+
+    // Textures made since the start, and textures held now.
+    std::uint64_t texturesCreated() const;
+    std::size_t texturesCached() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace plonkaro

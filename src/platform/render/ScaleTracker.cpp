@@ -1,0 +1,23 @@
+#include "ScaleTracker.h"
+
+namespace plonkaro {
+
+float ScaleTracker::choose(const Node& node, PaintScale wanted) {
+    History& history = nodes_[&node];
+    if (history.owner.lock().get() != &node) {
+        // Seen for the first time: at rest, whatever its scale.
+        history = History{node.weak_from_this(), wanted.exact, frame_ - kFramesToSettle, frame_};
+    } else if (history.exact != wanted.exact) {
+        history.exact = wanted.exact;
+        history.changedAt = frame_;
+    }
+    history.seenAt = frame_;
+    return frame_ - history.changedAt < kFramesToSettle ? wanted.animated : wanted.exact;
+}
+
+void ScaleTracker::endFrame(std::uint64_t framesKept) {
+    std::erase_if(nodes_, [&](const auto& item) { return frame_ - item.second.seenAt > framesKept; });
+    ++frame_;
+}
+
+} // namespace plonkaro

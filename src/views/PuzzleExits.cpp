@@ -145,8 +145,10 @@ void PuzzleView::playAgain(PointerEvent&) {
     popToHome();
 }
 
-// The back key: the navigator's own back action follows and shows the menu.
-void PuzzleView::view1_viewDeactivateHandler(BackKeyEvent&) {
+// What the back key, a loss of focus and the menu's back picture all stop:
+// the music, the menu, the stopwatch, a running success timer (so the
+// puzzle is not scored), the frame loop and the focus handlers.
+void PuzzleView::abandonPuzzle() {
     stopMusicIfOn();
     myCallout->close();
     stoppuhr.stop();
@@ -156,15 +158,12 @@ void PuzzleView::view1_viewDeactivateHandler(BackKeyEvent&) {
     context_.system.activated.unbind(this, &PuzzleView::activateApp);
 }
 
+// The back key: the navigator's own back action follows and shows the menu.
+void PuzzleView::view1_viewDeactivateHandler(BackKeyEvent&) { abandonPuzzle(); }
+
 // The application shell shows a new menu on the same loss of focus.
 void PuzzleView::deactivateApp() {
-    stopMusicIfOn();
-    myCallout->close();
-    stoppuhr.stop();
-    successTimer.stop();
-    context_.scheduler.frame.unbind(this, &PuzzleView::update);
-    context_.system.deactivated.unbind(this, &PuzzleView::deactivateApp);
-    context_.system.activated.unbind(this, &PuzzleView::activateApp);
+    abandonPuzzle();
     teardownPlayfield();
 }
 

@@ -48,13 +48,7 @@ void PuzzleView::soundManager(PointerEvent&) {
 }
 
 void PuzzleView::backView(PointerEvent&) {
-    stopMusicIfOn();
-    myCallout->close();
-    stoppuhr.stop();
-    successTimer.stop();
-    context_.scheduler.frame.unbind(this, &PuzzleView::update);
-    context_.system.deactivated.unbind(this, &PuzzleView::deactivateApp);
-    context_.system.activated.unbind(this, &PuzzleView::activateApp);
+    abandonPuzzle();
     teardownPlayfield();
     requestInterstitial();
 }

@@ -173,6 +173,7 @@ private:
     void addStars(Node& starsContainer, long long points);
     void showResultLabel(const std::string& text, const Image& box);
     void leaveNotice();
+    void abandonPuzzle();
     void popToHome();
     void requestInterstitial();
 

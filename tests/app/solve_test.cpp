@@ -185,7 +185,7 @@ TEST_F(Solving, TheSoundSwitchWorksOncePerOpeningAndRestartsTheMusic) {
     tapOn(*control(view(), "myCallout.img1"));
     EXPECT_EQ(p->store().read(keys::kSound), Json("an"));
     EXPECT_TRUE(p->audio().isPlaying("music"));
-    const auto& last = log().back();
+    const AudioLogEntry last = log().back();
     EXPECT_EQ(last.op, "play");
     EXPECT_EQ(last.startMs, 0);
     EXPECT_EQ(last.loops, 20);

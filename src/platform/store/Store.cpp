@@ -38,6 +38,12 @@ bool isSideTableName(const std::string& name) {
 std::string serialise(const Json& value) {
     // JSON has no NaN or infinity; the readings take null for not-a-number.
     if (value.is_number_float() && !std::isfinite(value.get<double>())) return "null";
+    // Every number the game writes is whole: it is stored without ".0", as
+    // a person reading the file expects. Larger ones keep their exponent.
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (d == std::trunc(d) && std::fabs(d) < 9.0e15) return Json(static_cast<std::int64_t>(d)).dump();
+    }
     // Text that is not UTF-8 is stored with replacement characters rather
     // than refused: a value the program meant to keep is not lost.
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -1,9 +1,11 @@
 #include "ScriptRunner.h"
 
+#include "AutoPlayer.h"
 #include "Dump.h"
 #include "ScriptError.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/SoftwareTarget.h"
+#include "platform/store/Readings.h"
 #include "platform/store/Store.h"
 #include "views/PuzzleView.h"
 
@@ -141,6 +143,14 @@ void ScriptRunner::run(std::string_view rawLine) {
             throw ScriptError("no tile " + w[1]);
         }
         if (live) dragTile(*puzzle, static_cast<std::size_t>(index), to);
+    } else if (cmd == "solve") {
+        if (w.size() > 2) throw ScriptError("'solve' takes at most 1 argument");
+        const double limit = w.size() == 2 ? number(w[1], "duration") : 120000;
+        if (limit <= 0) throw ScriptError("bad duration '" + w[1] + "'");
+        if (!dynamic_cast<PuzzleView*>(program_->navigator().activeView())) throw ScriptError("no puzzle is shown");
+        if (live && !AutoPlayer(*program_).solve(limit)) {
+            throw ProgramFailure("the puzzle was not solved within " + formatWhole(limit) + " ms");
+        }
     } else if (cmd == "shot") {
         expectArgs(w, 1);
         shot(w[1]);

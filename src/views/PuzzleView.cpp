@@ -26,6 +26,14 @@ const b2Vec2 kGravity{0.0f, 25.0f};
 constexpr float kStepSeconds = 1.0f / 30.0f;
 constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 2;
+// Contacts slower than this do not bounce. Box2D's own 1 m/s is less than
+// what a tile gains in two steps of fall (2 x 25 m/s^2 / 30 = 1.67 m/s), so a
+// tile resting on the floor could bounce back up by exactly as much as it
+// fell, step for step, and never fall asleep: the puzzle would never be
+// solved. Three steps' worth leaves every such bounce inelastic. The
+// threshold of a contact is the smaller of its two fixtures', so the walls
+// and floor carry it as well as the tiles.
+const float kRestitutionThreshold = 3 * kGravity.y * kStepSeconds;
 } // namespace
 
 // One fixed spawn point per letter a..z, in design units; every copy of a
@@ -152,6 +160,7 @@ b2Body* PuzzleView::createBox(float cx, float cy, float hw, float hh) {
     fixture.shape = &shape;
     fixture.density = 1;
     fixture.friction = 1;
+    fixture.restitutionThreshold = kRestitutionThreshold;
     body->CreateFixture(&fixture);
     return body;
 }
@@ -230,6 +239,7 @@ b2Body* PuzzleView::createBody(float x, float y, const std::vector<b2Vec2>& vert
     fixture.density = 10;
     fixture.friction = 0.2f;
     fixture.restitution = 0.5f;
+    fixture.restitutionThreshold = kRestitutionThreshold;
     body->CreateFixture(&fixture);
     ++numEnterPoints;
     return body;

@@ -1,0 +1,62 @@
+#pragma once
+
+// Prints every run as the console reporter does, and keeps the median time
+// of each benchmark (its one run's time when it ran without repetitions),
+// so that a program can set its benchmarks against each other, or against
+// a bar, once they have all run.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace plonkaro::bench {
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only for a terminal, not for a log.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred) {
+                failed_.insert(name);
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single) {
+                seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median real (or manual) time per iteration, in microseconds.
+    std::optional<double> microseconds(const std::string& benchmark) const {
+        if (failed_.count(benchmark)) return std::nullopt;
+        const auto it = seconds_.find(benchmark);
+        if (it == seconds_.end()) return std::nullopt;
+        return it->second * 1e6;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+    std::set<std::string> failed_;
+};
+
+// One line a bar: "BAR <name>: <figures> -> met" (or "missed"), the form
+// that ./bench gathers into its summary. A figure that is missing (its
+// benchmark failed or was filtered out) is said so and counts as missed.
+inline bool printBar(const char* name, bool met, const std::string& figures) {
+    std::printf("BAR %s: %s -> %s\n", name, figures.c_str(), met ? "met" : "missed");
+    return met;
+}
+
+} // namespace plonkaro::bench

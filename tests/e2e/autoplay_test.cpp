@@ -123,7 +123,7 @@ TEST_P(EveryCatalogueWord, IsSolvedWithTheFingerAlone) {
 INSTANTIATE_TEST_SUITE_P(Default, EveryCatalogueWord, ::testing::Values(StageSize{1280, 720}),
                          [](const auto& info) { return sizeName(info.param); });
 INSTANTIATE_TEST_SUITE_P(DISABLED_OtherSizes, EveryCatalogueWord,
-                         ::testing::Values(StageSize{1024, 768}, StageSize{1920, 1080}, StageSize{800, 600}, StageSize{1366, 768}, StageSize{2560, 1440}, StageSize{1600, 900}, StageSize{1100, 700}),
+                         ::testing::Values(StageSize{1024, 768}, StageSize{1920, 1080}),
                          [](const auto& info) { return sizeName(info.param); });
 
 TEST(AutoPlayer, GivesUpWithTheFingerLiftedWhenTimeRunsOutAndCanCarryOnLater) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Prints every run as the console reporter does, and keeps the median time
-// of each benchmark (its one run's time when it ran without repetitions),
+// and counters of each benchmark (its one run's when it ran without
+// repetitions),
 // so that a program can set its benchmarks against each other, or against
 // a bar, once they have all run.
 
@@ -33,6 +34,7 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (median || single) {
                 seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                for (const auto& [counter, value] : run.counters) counters_[name + "." + counter] = value.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -46,8 +48,17 @@ public:
         return it->second * 1e6;
     }
 
+    // The median of one of a benchmark's counters.
+    std::optional<double> counter(const std::string& benchmark, const std::string& name) const {
+        if (failed_.count(benchmark)) return std::nullopt;
+        const auto it = counters_.find(benchmark + "." + name);
+        if (it == counters_.end()) return std::nullopt;
+        return it->second;
+    }
+
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> counters_;
     std::set<std::string> failed_;
 };
 

@@ -11,7 +11,7 @@
 //
 // Two more figures say where the time goes, with no bar of their own: the
 // ten letter faces of the word painted alone, as the puzzle's set-up
-// paints them, and the first frame of the menu painted in software at the
+// paints them, with their share of a set-up, and the first frame of the menu painted in software at the
 // stage's size, which a new program has to paint before it shows anything.
 
 #include "BenchProgram.h"
@@ -124,15 +124,19 @@ void BM_MenuSetUpFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSetUpFirst)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFreshPrograms);
 
-// The faces of the word's tiles, painted as the puzzle paints them: one
-// bitmap of the tile's side in pixels per letter, at the puzzle's scale.
-void BM_TenLetterFaces(benchmark::State& state) {
+// The ten faces of the word's tiles, painted as the puzzle's set-up paints
+// them (one bitmap of the tile's side per letter, at the puzzle's scale),
+// timed in turn with a whole set-up, so that a busy machine slows both
+// alike: "faces_share" is the part of the set-up that goes to the faces.
+void BM_PuzzleSetUpLetterFaces(benchmark::State& state) {
     BenchProgram bench;
+    bench.leaveOnly(animals(), kWord);
     const ViewContext& context = bench.context();
     const float scale = static_cast<float>(context.stage.width()) / 1100.0f;
     const int side = static_cast<int>(std::floor(100 * scale));
     std::vector<PictureRef> faces;
     for (char c : kWord) faces.push_back(context.pictures.get(std::string("Buchstabe") + static_cast<char>(c - 'a' + 'A')));
+    double setUpSeconds = 0, faceSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         for (const PictureRef& face : faces) {
@@ -140,10 +144,16 @@ void BM_TenLetterFaces(benchmark::State& state) {
             bitmap->draw(*face, scale, true, &context.text);
             benchmark::DoNotOptimize(bitmap->pixels());
         }
-        state.SetIterationTime(seconds(Clock::now() - start));
+        const auto painted = Clock::now();
+        auto puzzle = setUpPuzzle(bench.context());
+        const auto setUp = Clock::now();
+        faceSeconds += seconds(painted - start);
+        setUpSeconds += seconds(setUp - painted);
+        state.SetIterationTime(seconds(painted - start));
     }
+    if (setUpSeconds > 0) state.counters["faces_share"] = faceSeconds / setUpSeconds;
 }
-BENCHMARK(BM_TenLetterFaces)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PuzzleSetUpLetterFaces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFirstFrameSoftware(benchmark::State& state) {
     for (auto _ : state) {
@@ -186,11 +196,11 @@ int main(int argc, char** argv) {
     reportBar(reporter, "puzzle set-up, first", "BM_PuzzleSetUpFirst", "first puzzle activation, 10 letters");
     reportBar(reporter, "menu set-up", "BM_MenuSetUp", "menu construction and set-up");
     reportBar(reporter, "menu set-up, first", "BM_MenuSetUpFirst", "second menu in a fresh program");
-    const auto puzzle = reporter.microseconds("BM_PuzzleSetUp");
-    const auto faces = reporter.microseconds("BM_TenLetterFaces");
-    if (puzzle && faces) {
-        std::printf("NOTE puzzle set-up: %.3f ms, of which painting the ten letter faces %.3f ms (%.0f %%)\n",
-                    *puzzle / 1000, *faces / 1000, 100 * *faces / *puzzle);
+    const auto faces = reporter.microseconds("BM_PuzzleSetUpLetterFaces");
+    const auto share = reporter.counter("BM_PuzzleSetUpLetterFaces", "faces_share");
+    if (faces && share) {
+        std::printf("NOTE puzzle set-up: painting the ten letter faces takes %.3f ms, %.0f %% of a set-up timed in turn with it\n",
+                    *faces / 1000, 100 * *share);
     }
     if (const auto frame = reporter.microseconds("BM_MenuFirstFrameSoftware")) {
         std::printf("NOTE first frame of the menu, painted in software at 1280 x 720: %.1f ms\n", *frame / 1000);

@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 #include "platform/audio/MixerAudio.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/SdlSystem.h"
 
@@ -63,6 +64,7 @@ public:
 
     int run() {
         program_.start();
+        bool audioOpened = false;
         std::uint64_t last = SDL_GetPerformanceCounter();
         const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
         while (!system_.quitRequested()) {
@@ -77,6 +79,13 @@ public:
             program_.scheduler().advance(elapsed);
             renderer_.draw(program_.stage());
             SDL_RenderPresent(sdl_);
+            // Looking for a sound device can take a good tenth of a second:
+            // it waits until the first frame is on the screen. The menu
+            // plays nothing, so nothing is missed.
+            if (!audioOpened) {
+                audioOpened = true;
+                program_.audio().setOutput(MixerAudio::open());
+            }
         }
         return 0;
     }
@@ -88,7 +97,6 @@ private:
         o.stageWidth = kStageWidth;
         o.stageHeight = kStageHeight;
         o.seed = SDL_GetPerformanceCounter();
-        o.audio = MixerAudio::open();
         return o;
     }
 

@@ -10,6 +10,7 @@
 #include "platform/services/LocalRatingService.h"
 #include "platform/store/Store.h"
 #include "platform/runtime/System.h"
+#include "views/TileFaces.h"
 #include "views/ViewClasses.h"
 
 namespace plonkaro {
@@ -23,6 +24,7 @@ Program::Program(ProgramOptions options, System& system)
     text_ = std::make_unique<TextEngine>();
     pictures_ = std::make_unique<PictureLibrary>();
     sounds_ = std::make_unique<SoundLibrary>();
+    tileFaces_ = std::make_unique<TileFaces>(*text_);
     store_ = std::make_unique<Store>(options.storeFile);
     std::unique_ptr<Audio> output = options.audio ? std::move(options.audio) : std::make_unique<SilentAudio>();
     audio_ = std::make_unique<RecordingAudio>(std::move(output), [this] { return scheduler_.now(); });
@@ -37,7 +39,8 @@ Program::Program(ProgramOptions options, System& system)
         stage_, scheduler_, Navigator::ViewClasses{},
         Quendrel::Services{system_, *audio_, *ads_, *rating_});
     context_ = std::make_unique<ViewContext>(ViewContext{stage_, scheduler_, app_->navigator(), *store_, *audio_,
-                                                         system_, *ads_, random_, *text_, *pictures_, *sounds_});
+                                                         system_, *ads_, random_, *text_, *pictures_, *sounds_,
+                                                         *tileFaces_});
     app_->navigator().setViewClasses(viewClasses(*context_));
     scheduler_.setAfterEvent([this] { afterEvent(); });
 }

@@ -20,6 +20,7 @@ class RecordingAudio;
 class SoundLibrary;
 class Store;
 class TextEngine;
+class TileFaces;
 
 struct ProgramOptions {
     std::filesystem::path storeFile;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<TextEngine> text_;
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<SoundLibrary> sounds_;
+    std::unique_ptr<TileFaces> tileFaces_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<RecordingAudio> audio_;
     std::unique_ptr<LocalAdService> ads_;

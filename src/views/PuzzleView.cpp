@@ -11,6 +11,7 @@
 #include "art/SoundLibrary.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Readings.h"
+#include "TileFaces.h"
 #include "userData.h"
 
 #include <algorithm>
@@ -221,8 +222,7 @@ b2Body* PuzzleView::createBody(float x, float y, const std::vector<b2Vec2>& vert
 
     const float s = static_cast<float>(_scaleFactor);
     const int side = static_cast<int>(std::floor(100 * s));
-    auto bitmap = std::make_shared<Bitmap>(side, side);
-    bitmap->draw(letterArt, s, true, &context_.text);
+    const BitmapRef bitmap = context_.tileFaces.face(letterArt, side, s);
 
     auto sprite = make<userData>(numEnterPoints, metres, bitmap);
     sprite->name = "tile" + std::to_string(numEnterPoints);

@@ -13,6 +13,7 @@ class Stage;
 class Store;
 class System;
 class TextEngine;
+class TileFaces;
 
 // Everything a view may use of the program around it. The application owns
 // all of it; a view keeps the reference for its lifetime.
@@ -28,6 +29,7 @@ struct ViewContext {
     const TextEngine& text;
     const PictureLibrary& pictures;
     const SoundLibrary& sounds;
+    TileFaces& tileFaces;
 };
 
 } // namespace plonkaro

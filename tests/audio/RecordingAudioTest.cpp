@@ -172,6 +172,29 @@ TEST(RecordingAudio, ForwardsToTheOutputItWrapsAndTrustsItsChannels) {
     EXPECT_EQ(audio.log()[1].sound, "music");
 }
 
+TEST_F(RecordingAudioTest, TheLogKeepsOnlyTheLatestRequests) {
+    const std::size_t extra = 10;
+    for (std::size_t i = 0; i < RecordingAudio::kLogLimit + extra; ++i) {
+        now = static_cast<double>(i);
+        audio.play(music, 0, 0);
+    }
+    ASSERT_EQ(audio.log().size(), RecordingAudio::kLogLimit);
+    EXPECT_EQ(audio.log().front().t, static_cast<double>(extra));
+    EXPECT_EQ(audio.log().back().t, static_cast<double>(RecordingAudio::kLogLimit + extra - 1));
+}
+
+TEST(RecordingAudio, AnOutputSetLaterTakesTheRequestsFromThen) {
+    std::vector<std::pair<std::string, Channel>> early, late;
+    RecordingAudio audio{std::make_unique<ScriptedAudio>(&early), [] { return 0.0; }};
+    const SoundRef music = toneOf("music", 1000);
+    audio.play(music, 0, 0);
+    audio.setOutput(std::make_unique<ScriptedAudio>(&late));
+    audio.play(music, 0, 0);
+    audio.stopAll();
+    EXPECT_EQ(early.size(), 1u);
+    EXPECT_EQ(late.size(), 2u);
+}
+
 TEST(RecordingAudio, NullSoundIsLoggedWithoutNameAndNeverPlays) {
     double now = 0;
     RecordingAudio audio(nullptr, [&] { return now; });

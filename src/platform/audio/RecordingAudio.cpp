@@ -10,12 +10,21 @@ namespace plonkaro {
 RecordingAudio::RecordingAudio(std::unique_ptr<Audio> inner, std::function<double()> clock)
     : inner_(inner ? std::move(inner) : std::make_unique<SilentAudio>()), clock_(std::move(clock)) {}
 
+void RecordingAudio::setOutput(std::unique_ptr<Audio> output) {
+    inner_ = output ? std::move(output) : std::make_unique<SilentAudio>();
+}
+
+void RecordingAudio::record(AudioLogEntry entry) {
+    if (log_.size() == kLogLimit) log_.pop_front();
+    log_.push_back(std::move(entry));
+}
+
 Channel RecordingAudio::play(const SoundRef& sound, double startMs, int loops) {
     const double now = clock_();
     const Channel channel = inner_->play(sound, startMs, loops);
     AudioLogEntry entry{now, "play", std::nullopt, channel, startMs, loops};
     if (sound) entry.sound = sound->name;
-    log_.push_back(std::move(entry));
+    record(std::move(entry));
 
     forgetEnded(now);
     if (sound && channel != kNoChannel) {
@@ -37,7 +46,7 @@ void RecordingAudio::stop(Channel channel) {
             break;
         }
     }
-    log_.push_back(std::move(entry));
+    record(std::move(entry));
 
     for (Play& p : plays_) {
         if (p.channel == channel) cutShort(p, now);
@@ -48,7 +57,7 @@ void RecordingAudio::stop(Channel channel) {
 void RecordingAudio::stopAll() {
     const double now = clock_();
     inner_->stopAll();
-    log_.push_back({now, "stopAll", std::nullopt, kNoChannel, 0, 0});
+    record({now, "stopAll", std::nullopt, kNoChannel, 0, 0});
     ++stopAllCount_;
     for (Play& p : plays_) cutShort(p, now);
     forgetEnded(now);

@@ -3,6 +3,7 @@
 #include "Sound.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +37,14 @@ public:
     void stop(Channel channel) override;
     void stopAll() override;
 
-    const std::vector<AudioLogEntry>& log() const { return log_; }
+    // The latest requests, oldest first: the log keeps at most kLogLimit
+    // entries, so a program that runs for days does not grow with it.
+    static constexpr std::size_t kLogLimit = 4096;
+    const std::deque<AudioLogEntry>& log() const { return log_; }
+
+    // Passes the requests from now on to another output (one opened late,
+    // after the first frame is on the screen). Null means silence.
+    void setOutput(std::unique_ptr<Audio> output);
     int stopAllCount() const { return stopAllCount_; }
 
     // Whether a sound of this name is playing at the clock's current time.
@@ -58,7 +66,9 @@ private:
 
     std::unique_ptr<Audio> inner_;
     std::function<double()> clock_;
-    std::vector<AudioLogEntry> log_;
+    void record(AudioLogEntry entry);
+
+    std::deque<AudioLogEntry> log_;
     std::vector<Play> plays_;
     int stopAllCount_ = 0;
 };

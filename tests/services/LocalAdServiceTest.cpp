@@ -1,4 +1,4 @@
-#include "RecordingSystem.h"
+#include "platform/runtime/RecordingSystem.h"
 #include "StageTaps.h"
 #include "platform/services/LocalAdService.h"
 
@@ -10,7 +10,7 @@
 namespace plonkaro {
 namespace {
 
-using test::RecordingSystem;
+using plonkaro::RecordingSystem;
 using test::tapAt;
 using test::tapOn;
 using test::TouchRecorder;
@@ -119,7 +119,7 @@ TEST_F(AdServiceTest, TapOnTheBannerOpensItsPageAndNothingBelow) {
 
     tapOn(stage, *ads.bannerImage());
 
-    EXPECT_EQ(system.openedUrls, std::vector<std::string>{kUrl});
+    EXPECT_EQ(system.openedUrls(), std::vector<std::string>{kUrl});
     EXPECT_FALSE(below.pressed);
 }
 
@@ -129,7 +129,7 @@ TEST_F(AdServiceTest, TapOnTheStripBesideThePictureOpensNothing) {
 
     tapAt(stage, {20, 695});
 
-    EXPECT_TRUE(system.openedUrls.empty());
+    EXPECT_TRUE(system.openedUrls().empty());
     EXPECT_FALSE(below.pressed);  // the strip is the banner's, not the view's
 }
 
@@ -139,7 +139,7 @@ TEST_F(AdServiceTest, ShowingTwiceKeepsOneBanner) {
 
     EXPECT_EQ(stage.bannerLayer().numChildren(), 1u);
     tapOn(stage, *ads.bannerImage());
-    EXPECT_EQ(system.openedUrls.size(), 1u);  // one tap, one page, however often it was shown
+    EXPECT_EQ(system.openedUrls().size(), 1u);  // one tap, one page, however often it was shown
 }
 
 TEST_F(AdServiceTest, BannerBeforeInitIsRefused) {

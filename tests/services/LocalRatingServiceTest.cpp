@@ -1,4 +1,4 @@
-#include "RecordingSystem.h"
+#include "platform/runtime/RecordingSystem.h"
 #include "StageTaps.h"
 #include "TempDir.h"
 #include "platform/display/Label.h"
@@ -15,7 +15,7 @@
 namespace plonkaro {
 namespace {
 
-using test::RecordingSystem;
+using plonkaro::RecordingSystem;
 using test::tapAt;
 using test::tapOn;
 using test::TouchRecorder;
@@ -158,7 +158,7 @@ TEST_P(RatingChoice, ClosesTheDialogFiresItsEventAndDecidesWhenToAskAgain) {
     EXPECT_EQ(stage.modal(), nullptr);
     EXPECT_EQ(log.types, std::vector<std::string>{c.event});
     EXPECT_EQ(service->eventsFired(), (std::vector<std::string>{"dialogDisplayed", c.event}));
-    EXPECT_EQ(system.openedUrls,
+    EXPECT_EQ(system.openedUrls(),
               c.opensStorePage ? std::vector<std::string>{kStoreUrl} : std::vector<std::string>{});
 
     // A choice that never asks again holds however long the player keeps

@@ -1,6 +1,7 @@
 #include "MarvoltHomeView.h"
 
 #include "CategoryReset.h"
+#include "TileFaces.h"
 #include "app/BuildConfig.h"
 #include "app/StoreKeys.h"
 #include "art/PictureLibrary.h"
@@ -220,6 +221,12 @@ void MarvoltHomeView::showLoading() {
 
 void MarvoltHomeView::spinLoader() {
     if (loaderBarney) loaderBarney->setFrame(loaderBarney->frame() + 1);
+    // While the player watches the spinner, the letter faces of the puzzle
+    // to come are painted, one a frame, so that it starts at once.
+    if (facesPrepared_ < 26) {
+        const std::string letter = std::string("Buchstabe") + static_cast<char>('A' + facesPrepared_++);
+        context_.tileFaces.prepare(*context_.pictures.get(letter), static_cast<float>(context_.stage.width() / 1100.0));
+    }
 }
 
 void MarvoltHomeView::startLoadingTimer(int number) {

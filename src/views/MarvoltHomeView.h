@@ -91,6 +91,7 @@ private:
     std::shared_ptr<Image> loaderBarney;
     std::unique_ptr<Timer> LoadingTimer;
     int loadingCategory_ = 0;
+    int facesPrepared_ = 0;
 
     std::shared_ptr<Sprite> square;
     std::shared_ptr<Image> img2;

@@ -221,8 +221,7 @@ b2Body* PuzzleView::createBody(float x, float y, const std::vector<b2Vec2>& vert
     def.angle = 0;
 
     const float s = static_cast<float>(_scaleFactor);
-    const int side = static_cast<int>(std::floor(100 * s));
-    const BitmapRef bitmap = context_.tileFaces.face(letterArt, side, s);
+    const BitmapRef bitmap = context_.tileFaces.face(letterArt, TileFaces::sideFor(s), s);
 
     auto sprite = make<userData>(numEnterPoints, metres, bitmap);
     sprite->name = "tile" + std::to_string(numEnterPoints);

@@ -12,4 +12,6 @@ BitmapRef TileFaces::face(const Picture& letter, int side, float scale) {
     return face;
 }
 
+int TileFaces::sideFor(float scale) { return static_cast<int>(std::floor(100 * scale)); }
+
 } // namespace plonkaro

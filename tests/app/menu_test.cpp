@@ -4,6 +4,9 @@
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
 #include "views/MarvoltHomeView.h"
+#include "views/PuzzleView.h"
+#include "views/TileFaces.h"
+#include "views/userData.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,16 @@ TEST_F(Menu, TheRowScrollsTo110UnitsPastTheCitiesBoxAndADragLaunchesNothing) {
     p.wait(2000);
     EXPECT_FALSE(home().loadingShown());
     EXPECT_NEAR(row.scrollPosition(), row.maxScrollPosition(), 0.5);  // it stops at the end
+}
+
+TEST_F(Menu, TheLoadingSecondPaintsTheLetterFacesThePuzzleUses) {
+    tap("_tiereBox");
+    p.wait(1500);
+    auto* puzzle = dynamic_cast<PuzzleView*>(p->navigator().activeView());
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(p->viewContext().tileFaces.painted(), 26u);  // the puzzle painted none of its own
+    const auto* tile = static_cast<const userData*>(puzzle->tileSprite(0));
+    EXPECT_EQ(tile->texture->width(), TileFaces::sideFor(static_cast<float>(puzzle->_scaleFactor)));
 }
 
 TEST_F(Menu, BackEndsTheProgramAndTheBadgeOpensTheSocialPage) {

@@ -70,4 +70,14 @@ inline bool printBar(const char* name, bool met, const std::string& figures) {
     return met;
 }
 
+// Runs the benchmarks that the command line names, keeping their medians
+// in reporter; false when the command line holds an unknown argument.
+inline bool runBenchmarks(int& argc, char** argv, MedianReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace plonkaro::bench

@@ -187,11 +187,8 @@ BENCHMARK(BM_BareStepWhileFalling)->UseManualTime()->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv) {
     using namespace plonkaro::bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
 
     const auto ours = reporter.microseconds("BM_PuzzleUpdateWhileFalling");
     const auto bare = reporter.microseconds("BM_BareStepWhileFalling");

@@ -186,11 +186,8 @@ void reportBar(const MedianReporter& reporter, const char* bar, const char* benc
 
 int main(int argc, char** argv) {
     using namespace plonkaro::bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
 
     reportBar(reporter, "puzzle set-up", "BM_PuzzleSetUp", "puzzle activation, 10 letters");
     reportBar(reporter, "puzzle set-up, first", "BM_PuzzleSetUpFirst", "first puzzle activation, 10 letters");

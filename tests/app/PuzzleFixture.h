@@ -21,17 +21,8 @@ protected:
         return *puzzle;
     }
 
-    // Every word of the category but `word` is solved: the picker must take it.
-    void leaveOnly(const Category& c, std::string_view word) {
-        Json solved = Json::array();
-        for (std::size_t i = 1; i <= 50; ++i) {
-            if (c.words()[i] != word) solved.push_back(std::string(c.words()[i]));
-        }
-        p->store().write(c.solvedKey, solved);
-    }
-
     void openPuzzle(const Category& c, std::string_view word) {
-        leaveOnly(c, word);
+        leaveOnly(*p, c, word);
         p.open(c.puzzleView);
     }
 

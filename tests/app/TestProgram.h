@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/Program.h"
+#include "platform/store/Store.h"
+#include "views/Category.h"
 #include "platform/runtime/RecordingSystem.h"
 
 #include <cstdlib>
@@ -66,5 +68,14 @@ private:
     std::unique_ptr<RecordingSystem> system_;
     std::unique_ptr<Program> program_;
 };
+
+// Every word of the category but `word` is solved: the picker must take it.
+inline void leaveOnly(Program& program, const Category& c, std::string_view word) {
+    Json solved = Json::array();
+    for (std::size_t i = 1; i <= 50; ++i) {
+        if (c.words()[i] != word) solved.push_back(std::string(c.words()[i]));
+    }
+    program.store().write(c.solvedKey, solved);
+}
 
 } // namespace plonkaro::testing

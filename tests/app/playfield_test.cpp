@@ -21,15 +21,6 @@ PuzzleView& puzzleOf(TestProgram& p) {
     return *view;
 }
 
-// Seeds the animals list so that only `word` is left to pick.
-void leaveOnly(TestProgram& p, const Category& c, std::string_view word) {
-    Json solved = Json::array();
-    for (std::size_t i = 1; i <= 50; ++i) {
-        if (c.words()[i] != word) solved.push_back(std::string(c.words()[i]));
-    }
-    p->store().write(c.solvedKey, solved);
-}
-
 struct Size {
     int w, h;
 };
@@ -81,7 +72,7 @@ TEST(Playfield, TilesSpawnAtTheirLettersPointsAndSettleAsleepInsideTheBox) {
     for (const Size size : {Size{1280, 720}, Size{1024, 768}}) {
         TestProgram p(size.w, size.h);
         // A ten-letter word with two copies of a letter.
-        leaveOnly(p, category(1), "nachtigall");
+        testing::leaveOnly(*p, category(1), "nachtigall");
         p.open("Game");
         PuzzleView& view = puzzleOf(p);
         const double s = view._scaleFactor;

@@ -54,12 +54,6 @@ Polygon circlePoints(Vec2 center, float radius, int segments) {
     return out;
 }
 
-Polygon regularPolygon(Vec2 center, float radius, int corners, float firstCornerDeg) {
-    Polygon out;
-    for (int i = 0; i < corners; ++i) out.push_back(onCircle(center, radius, firstCornerDeg + 360.0f * i / corners));
-    return out;
-}
-
 Polygon starPoints(Vec2 center, float outer, float inner, int points, float firstPointDeg) {
     Polygon out;
     const float step = 180.0f / points;

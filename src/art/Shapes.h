@@ -23,7 +23,6 @@ Vec2 onCircle(Vec2 center, float radius, float degrees);
 // Points along an arc from a0 to a1 degrees (clockwise when a1 > a0), ends included.
 Polygon arcPoints(Vec2 center, float radius, float a0, float a1, int segments);
 Polygon circlePoints(Vec2 center, float radius, int segments = 64);
-Polygon regularPolygon(Vec2 center, float radius, int corners, float firstCornerDeg);
 // A star with its first point at `firstPointDeg` (-90: straight up).
 Polygon starPoints(Vec2 center, float outer, float inner, int points = 5, float firstPointDeg = -90);
 

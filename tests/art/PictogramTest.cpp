@@ -34,7 +34,8 @@ TEST(Pictograms, PaintEveryPathOfTheirDrawingsAndUseEveryDrawing) {
         }
     }
     for (const ArtFile& file : artFiles()) {
-        const bool used = std::any_of(parts.begin(), parts.end(), [&](const PictogramParts& p) { return p.file == file.name; });
+        const bool used =
+            std::any_of(parts.begin(), parts.end(), [&](const PictogramParts& p) { return p.file == file.name; });
         EXPECT_TRUE(used) << file.name << " is built in but no pictogram paints it";
     }
 }

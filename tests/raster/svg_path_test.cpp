@@ -24,7 +24,8 @@ std::string describe(const std::vector<Path::Contour>& contours) {
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float lengthSquared = dx * dx + dy * dy;
-    const float t = lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0f, 1.0f) : 0;
+    const float along = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
+    const float t = std::clamp(along, 0.0f, 1.0f);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
@@ -67,15 +68,17 @@ struct Case {
 std::vector<Case> equivalentCases() {
     std::vector<Case> cases;
     const auto add = [&](const char* what, const char* d, Path p) { cases.push_back({what, d, std::move(p)}); };
-    add("lines and a close", "M10 20 L30 20 L30 40 Z", Path().moveTo({10, 20}).lineTo({30, 20}).lineTo({30, 40}).close());
+    add("lines and a close", "M10 20 L30 20 L30 40 Z",
+        Path().moveTo({10, 20}).lineTo({30, 20}).lineTo({30, 40}).close());
     add("relative lines", "m10 20 l20 0 l0 20 z", Path().moveTo({10, 20}).lineTo({30, 20}).lineTo({30, 40}).close());
     add("pairs after a move are lines", "M10 20 30 20 30 40z",
         Path().moveTo({10, 20}).lineTo({30, 20}).lineTo({30, 40}).close());
     add("pairs after a relative move are relative lines", "m10 20 20 0 0 20",
         Path().moveTo({10, 20}).lineTo({30, 20}).lineTo({30, 40}));
-    add("repeated line groups", "M0 0 L1 0 1 1 0 1", Path().moveTo({0, 0}).lineTo({1, 0}).lineTo({1, 1}).lineTo({0, 1}));
-    add("horizontal and vertical", "M5 5 H15 V25 h-10 v-5", Path().moveTo({5, 5}).lineTo({15, 5}).lineTo({15, 25})
-                                                                .lineTo({5, 25}).lineTo({5, 20}));
+    add("repeated line groups", "M0 0 L1 0 1 1 0 1",
+        Path().moveTo({0, 0}).lineTo({1, 0}).lineTo({1, 1}).lineTo({0, 1}));
+    add("horizontal and vertical", "M5 5 H15 V25 h-10 v-5",
+        Path().moveTo({5, 5}).lineTo({15, 5}).lineTo({15, 25}).lineTo({5, 25}).lineTo({5, 20}));
     add("commas, tabs and newlines", " M 1,2\tL\n3 , 4 ,5,6 ", Path().moveTo({1, 2}).lineTo({3, 4}).lineTo({5, 6}));
     add("numbers that run together", "M-1-2L.5.5L1e1-2.5E-1L+3 1.",
         Path().moveTo({-1, -2}).lineTo({0.5f, 0.5f}).lineTo({10, -0.25f}).lineTo({3, 1}));
@@ -109,7 +112,8 @@ std::vector<Case> equivalentCases() {
     add("relative arcs repeated", "M10 0 a10 10 0 0 1 -20 0 10 10 0 0 1 20 0z",
         Path().moveTo({10, 0}).arc({0, 0}, 10, 0, 180).arc({0, 0}, 10, 180, 360).close());
     add("radii too small grow to reach", "M-5 0 A1 1 0 0 1 5 0", Path().moveTo({-5, 0}).arc({0, 0}, 5, 180, 360));
-    add("a turned circle is the same circle", "M10 0 A10 10 45 0 1 -10 0", Path().moveTo({10, 0}).arc({0, 0}, 10, 0, 180));
+    add("a turned circle is the same circle", "M10 0 A10 10 45 0 1 -10 0",
+        Path().moveTo({10, 0}).arc({0, 0}, 10, 0, 180));
     add("an arc with a zero radius is a line", "M0 0 A0 5 0 0 1 10 10", Path().moveTo({0, 0}).lineTo({10, 10}));
     add("an arc to its own start draws nothing", "M3 4 A5 5 0 1 1 3 4 L6 4", Path().moveTo({3, 4}).lineTo({6, 4}));
     add("empty data is an empty path", "  ", Path());

@@ -82,6 +82,8 @@ std::vector<Case> equivalentCases() {
     add("commas, tabs and newlines", " M 1,2\tL\n3 , 4 ,5,6 ", Path().moveTo({1, 2}).lineTo({3, 4}).lineTo({5, 6}));
     add("numbers that run together", "M-1-2L.5.5L1e1-2.5E-1L+3 1.",
         Path().moveTo({-1, -2}).lineTo({0.5f, 0.5f}).lineTo({10, -0.25f}).lineTo({3, 1}));
+    add("exponents large and small", "M0e999 1e+1 L2500e-3 0.000004e6 L-0.0e-400 1.",
+        Path().moveTo({0, 10}).lineTo({2.5f, 4}).lineTo({0, 1}));
     add("a relative move after a close starts from the closed contour's start",
         "M10 10 L20 10 L20 20 Z m5 0 l1 1",
         Path().moveTo({10, 10}).lineTo({20, 10}).lineTo({20, 20}).close().moveTo({15, 10}).lineTo({16, 11}));

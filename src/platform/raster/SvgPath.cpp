@@ -66,6 +66,7 @@ public:
             while (isDigit(peek())) exponent = std::min(exponent * 10 + (take() - '0'), 100000);
             scale += exponentSign * exponent;
         }
+        if (mantissa == 0) return 0.0f;  // whatever its exponent
         // Powers of ten up to 1e22 are exact, so dividing rounds only once.
         const double value = sign * (scale < 0 ? mantissa / std::pow(10.0, -scale) : mantissa * std::pow(10.0, scale));
         if (!std::isfinite(static_cast<float>(value))) return std::nullopt;

@@ -1,7 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "AutoPlayer.h"
-#include "Dump.h"
+#include "inspect/Dump.h"
 #include "ScriptError.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/SoftwareTarget.h"
@@ -156,7 +156,7 @@ void ScriptRunner::run(std::string_view rawLine) {
         shot(w[1]);
     } else if (cmd == "dump") {
         expectArgs(w, 0);
-        out_ << dump(*program_, system_, seed_).dump() << '\n';
+        out_ << dump(*program_, DeviceRequests{system_.quitRequested(), system_.keptAwake()}, seed_).dump() << '\n';
         out_.flush();
     } else {
         throw ScriptError("unknown command '" + cmd + "'");

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "app/Program.h"
-#include "platform/runtime/RecordingSystem.h"
 #include "platform/store/Store.h"
 
 #include <cstdint>
 #include <string>
 
-namespace plonkaro::script {
+namespace plonkaro {
 
-// The state of the program as one JSON object, for `dump`.
-Json dump(Program& program, const RecordingSystem& system, std::uint64_t seed);
+// What the device was asked that the program's state includes.
+struct DeviceRequests {
+    bool quit = false;       // the program asked to end
+    bool keepAwake = false;  // the program asked to keep the screen on
+};
+
+// The state of the program as one JSON object: what the headless runner's
+// `dump` prints and the browser build's page reports to its tests.
+Json dump(Program& program, const DeviceRequests& device, std::uint64_t seed);
 
 // The visible named controls of the top view (and of what lies over it),
 // with their top-left corner and size in stage pixels.
@@ -21,4 +27,4 @@ struct ControlBox {
 };
 std::vector<ControlBox> visibleControls(Program& program);
 
-} // namespace plonkaro::script
+} // namespace plonkaro

@@ -1,0 +1,35 @@
+# The browser build: the WebAssembly libraries (scripts/web-deps.sh), the
+# native tool that paints the icons, and the game into build-web/:
+# build-web/site/ is the folder of static files to serve, build-web/bare/
+# the bare SDL2 program of the web benchmark.
+#
+# Sourced after scripts/setup.sh (plonkaro_web_build), or run:
+#     scripts/web-build.sh
+
+plonkaro_web_build() {
+  source "$root/scripts/web-deps.sh"
+  plonkaro_install "${plonkaro_packages[@]}"
+  plonkaro_web_deps
+  local native="$root/build" web="$root/build-web" started=$SECONDS
+  if [ ! -f "$native/build.ninja" ]; then
+    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+  fi
+  echo "web-build: the icon painter (native)"
+  cmake --build "$native" --target plonkaro-icons -- -j8 >/dev/null || exit 1
+  if [ ! -f "$web/build.ninja" ]; then
+    echo "web-build: configuring $web"
+    emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+      -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
+      -DPLONKARO_WEB_DEPS="$plonkaro_web_prefix" -DPLONKARO_ICON_TOOL="$native/plonkaro-icons" >/dev/null || exit 1
+  fi
+  echo "web-build: building the game for the browser"
+  cmake --build "$web" -- -j8 || exit 1
+  echo "web-build: $web/site ready ($((SECONDS - started)) s)"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -u
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  source "$root/scripts/setup.sh"
+  plonkaro_web_build
+fi

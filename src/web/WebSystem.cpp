@@ -1,0 +1,31 @@
+#include "WebSystem.h"
+
+#include <emscripten.h>
+
+namespace plonkaro {
+
+namespace {
+
+// The page's side of these requests lives in web/shell/page.js.
+EM_JS(void, plonkaro_js_keep_awake, (), { Module.plonkaroPage.keepAwake(); });
+EM_JS(void, plonkaro_js_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+EM_JS(void, plonkaro_js_leave, (), { Module.plonkaroPage.leave(); });
+
+} // namespace
+
+void WebSystem::keepAwake() {
+    keptAwake_ = true;
+    plonkaro_js_keep_awake();
+}
+
+void WebSystem::openUrl(const std::string& url) { plonkaro_js_open_url(url.c_str()); }
+
+void WebSystem::quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    plonkaro_js_leave();
+}
+
+} // namespace plonkaro

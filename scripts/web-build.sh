@@ -16,12 +16,12 @@ plonkaro_web_build() {
   fi
   echo "web-build: the icon painter (native)"
   cmake --build "$native" --target plonkaro-icons -- -j8 >/dev/null || exit 1
-  if [ ! -f "$web/build.ninja" ]; then
-    echo "web-build: configuring $web"
-    emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-      -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
-      -DPLONKARO_WEB_DEPS="$plonkaro_web_prefix" -DPLONKARO_ICON_TOOL="$native/plonkaro-icons" >/dev/null || exit 1
-  fi
+  # Smallest code: the first load's size is what a phone waits for.
+  local flags="-Oz -flto -DNDEBUG"
+  echo "web-build: configuring $web"
+  emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_C_FLAGS_MINSIZEREL="$flags" -DCMAKE_CXX_FLAGS_MINSIZEREL="$flags" \
+    -DPLONKARO_WEB_DEPS="$plonkaro_web_prefix" -DPLONKARO_ICON_TOOL="$native/plonkaro-icons" >/dev/null || exit 1
   echo "web-build: building the game for the browser"
   cmake --build "$web" -- -j8 || exit 1
   echo "web-build: $web/site ready ($((SECONDS - started)) s)"

@@ -42,6 +42,11 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # Sources of the libraries that only the desktop build has.
 set(PLONKARO_NATIVE_ONLY_SOURCES "/EmbeddedFonts\\.(S|cpp)$|/MixerAudio\\.cpp$|/SoftwareTarget\\.cpp$")
 
+# Debian's emscripten finds the parser of its JavaScript optimizer among
+# Debian's node modules; links run with it whoever starts the build.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # WebAssembly's own exceptions start faster and weigh less than the
 # JavaScript emulation.
 add_compile_options(-fwasm-exceptions)

@@ -22,6 +22,7 @@ target_sources(plonkaro_raster PRIVATE ${plonkaro_web_fonts})
 
 set(plonkaro_web_link_options
   -sENVIRONMENT=web
+  -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=1

@@ -9,7 +9,9 @@ const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))
+    // 'no-cache' asks the server whether the browser's copy is current:
+    // the files the page has just loaded are not transferred again.
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'no-cache'}))))
     .then(() => self.skipWaiting()));
 });
 

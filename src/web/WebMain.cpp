@@ -18,12 +18,14 @@ namespace {
 
 using namespace plonkaro;
 
-// The screen's size in device pixels, held in landscape.
+// The screen's size in device pixels, held in landscape; rounded down as
+// SDL rounds the canvas's backing store, so that a full-screen canvas
+// shows the stage with no bar at all.
 EM_JS(int, plonkaro_js_landscape_width, (), {
-    return Math.round(Math.max(screen.width, screen.height) * (window.devicePixelRatio || 1));
+    return Math.floor(Math.max(screen.width, screen.height) * (window.devicePixelRatio || 1));
 });
 EM_JS(int, plonkaro_js_landscape_height, (), {
-    return Math.round(Math.min(screen.width, screen.height) * (window.devicePixelRatio || 1));
+    return Math.floor(Math.min(screen.width, screen.height) * (window.devicePixelRatio || 1));
 });
 EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(UTF8ToString(why)); });
 

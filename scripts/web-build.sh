@@ -21,8 +21,8 @@ plonkaro_web_build() {
   # less to load. Link-time optimisation takes off 3 %.
   local flags="-O2 -flto -DNDEBUG"
   echo "web-build: configuring $web"
-  emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_C_FLAGS_MINSIZEREL="$flags" -DCMAKE_CXX_FLAGS_MINSIZEREL="$flags" \
+  emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
     -DPLONKARO_WEB_DEPS="$plonkaro_web_prefix" -DPLONKARO_ICON_TOOL="$native/plonkaro-icons" >/dev/null || exit 1
   echo "web-build: building the game for the browser"
   cmake --build "$web" -- -j8 || exit 1

@@ -58,4 +58,3 @@ set_target_properties(bare-web PROPERTIES OUTPUT_NAME index SUFFIX .html
   LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/bare/shell.html)
 target_link_options(bare-web PRIVATE ${plonkaro_web_link_options} -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/bare/shell.html")
-

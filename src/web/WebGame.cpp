@@ -22,6 +22,8 @@ EM_JS(void, plonkaro_js_first_frame, (int stageWidth, int stageHeight), {
 // A long stall (a hidden page, a debugger) is not played back all at once.
 constexpr double kLongestStepMs = 250.0;
 
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
 } // namespace
 
 WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed)
@@ -114,7 +116,7 @@ void WebGame::handle(const SDL_Event& e) {
         handleFinger(e.tfinger);
         break;
     case SDL_KEYDOWN:
-        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) backKey();
+        if (isBackKey(e.key.keysym.sym) && !e.key.repeat) backKey();
         break;
     default:
         // Focus and visibility come from the page itself (setVisible),

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <optional>
-
 namespace plonkaro {
 
 // The one finger of a touch screen: the first finger that touches it, until
@@ -16,23 +14,25 @@ public:
     // What a finger event means for the one finger.
     Action take(const SDL_TouchFingerEvent& event) {
         if (event.type == SDL_FINGERDOWN) {
-            if (finger_) return Action::None;
+            if (down_) return Action::None;
+            down_ = true;
             finger_ = event.fingerId;
             return Action::Down;
         }
-        if (!finger_ || *finger_ != event.fingerId) return Action::None;
+        if (!down_ || finger_ != event.fingerId) return Action::None;
         if (event.type == SDL_FINGERMOTION) return Action::Move;
         if (event.type == SDL_FINGERUP) {
-            finger_.reset();
+            down_ = false;
             return Action::Up;
         }
         return Action::None;
     }
 
-    bool down() const { return finger_.has_value(); }
+    bool down() const { return down_; }
 
 private:
-    std::optional<SDL_FingerID> finger_;
+    bool down_ = false;
+    SDL_FingerID finger_ = 0;  // while down_
 };
 
 } // namespace plonkaro

@@ -22,8 +22,9 @@ void WebSystem::keepAwake() {
 
 void WebSystem::openUrl(const std::string& url) { plonkaro_js_open_url(url.c_str()); }
 
+// Every request leaves again: a page with nothing to go back to stays,
+// and the next back key in the menu tries once more.
 void WebSystem::quit() {
-    if (quitRequested_) return;
     quitRequested_ = true;
     plonkaro_js_leave();
 }

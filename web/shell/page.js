@@ -188,7 +188,7 @@
     },
   };
   Module.plonkaroStore = store;
-  Module.preRun = (Module.preRun || []).concat([() => {
+  Module.preRun = [].concat(Module.preRun || [], [() => {
     addRunDependency('plonkaro-store');
     store.open().then(() => removeRunDependency('plonkaro-store'));
   }]);
@@ -251,9 +251,18 @@
     },
     // The program ended (the back key in the menu): the browser goes back
     // past the guard entry, leaving the page.
+    // A page opened on its own has nothing to go back to: it then tries to
+    // close (an installed app's window may), and else stays, the game
+    // going on in the menu and the next back key trying again.
     leave() {
       leaving = true;
-      history.go(guarded ? -2 : -1);
+      const steps = guarded ? -2 : -1;
+      guarded = false;
+      history.go(steps);
+      setTimeout(() => {
+        leaving = false;
+        window.close();
+      }, 500);
     },
   };
   Module.plonkaroPage = page;

@@ -9,9 +9,9 @@
 # marker written last says that it is complete, so an interrupted build is
 # started again from the beginning.
 #
-# Sourced, not run (after scripts/setup.sh); expects $root to be the
-# repository. plonkaro_web_deps installs what is missing and builds the
-# prefix; it leaves its path in $plonkaro_web_prefix.
+# Sourced (after scripts/setup.sh, with $root the repository) or run on its
+# own. plonkaro_web_deps installs what is missing and builds the prefix; it
+# leaves its path in $plonkaro_web_prefix.
 
 plonkaro_web_packages=(emscripten node-acorn binaryen fonttools dpkg-dev)
 
@@ -152,3 +152,11 @@ plonkaro_web_deps() {
   rm -rf "$work"
   plonkaro_web_say "web libraries built in $((SECONDS - started)) s"
 }
+
+# Run on its own: scripts/web-deps.sh
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -u
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  source "$root/scripts/setup.sh"
+  plonkaro_web_deps
+fi

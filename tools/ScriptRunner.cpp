@@ -1,12 +1,13 @@
 #include "ScriptRunner.h"
 
 #include "AutoPlayer.h"
-#include "Dump.h"
+#include "inspect/Dump.h"
 #include "ScriptError.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/SoftwareTarget.h"
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/PuzzleView.h"
 
 #include <charconv>
@@ -46,10 +47,10 @@ void expectArgs(const std::vector<std::string>& w, std::size_t count) {
 ScriptRunner::ScriptRunner(const RunnerOptions& options, std::ostream& out) : seed_(options.seed), out_(out) {
     ProgramOptions po;
     if (options.store) {
-        po.storeFile = *options.store;
+        po.store = openSqliteStore(*options.store);
     } else {
         tempStore_ = std::make_unique<TempStore>();
-        po.storeFile = tempStore_->file();
+        po.store = openSqliteStore(tempStore_->file());
     }
     po.stageWidth = options.width;
     po.stageHeight = options.height;
@@ -156,7 +157,7 @@ void ScriptRunner::run(std::string_view rawLine) {
         shot(w[1]);
     } else if (cmd == "dump") {
         expectArgs(w, 0);
-        out_ << dump(*program_, system_, seed_).dump() << '\n';
+        out_ << dump(*program_, DeviceRequests{system_.quitRequested(), system_.keptAwake()}, seed_).dump() << '\n';
         out_.flush();
     } else {
         throw ScriptError("unknown command '" + cmd + "'");

@@ -3,6 +3,7 @@
 #include "app/StoreKeys.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace plonkaro {
 

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/Category.h"
 #include "platform/runtime/RecordingSystem.h"
 
@@ -54,7 +55,7 @@ private:
     void open(int width, int height, std::uint64_t seed, bool failAds, bool failRating) {
         if (!system_) system_ = std::make_unique<RecordingSystem>();
         ProgramOptions options;
-        options.storeFile = storeFile();
+        options.store = openSqliteStore(storeFile());
         options.stageWidth = width;
         options.stageHeight = height;
         options.seed = seed;

@@ -1,5 +1,6 @@
 #include "app/StoreKeys.h"
 #include "platform/store/Readings.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/CategoryReset.h"
 #include "views/Scoring.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // A store in a fresh folder that remembers every write in order.
 struct ScratchStore : ::testing::Test {
-    ScratchStore() : dir(makeDir()), store(dir / "store.sqlite") {
+    ScratchStore() : dir(makeDir()), store(openSqliteBackend(dir / "store.sqlite")) {
         store.setWriteObserver([this](std::string_view key, const Json& value) { writes.emplace_back(key, value); });
     }
     ~ScratchStore() override { std::filesystem::remove_all(dir); }

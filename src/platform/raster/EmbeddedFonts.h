@@ -2,19 +2,12 @@
 
 #include <span>
 
-// The font files as the assembler laid them into the program (EmbeddedFonts.S).
-extern "C" {
-extern const unsigned char plonkaro_font_regular_begin[];
-extern const unsigned char plonkaro_font_regular_end[];
-extern const unsigned char plonkaro_font_bold_begin[];
-extern const unsigned char plonkaro_font_bold_end[];
-}
-
 namespace plonkaro {
 
-inline std::span<const unsigned char> embeddedFont(bool bold) {
-    if (bold) return {plonkaro_font_bold_begin, plonkaro_font_bold_end};
-    return {plonkaro_font_regular_begin, plonkaro_font_regular_end};
-}
+// DejaVu Sans (bold or regular) as the program carries it, so that it never
+// looks for a font file at run time. The desktop build lays the whole font
+// files into the program (EmbeddedFonts.S); the browser build carries them
+// cut down to the letters the game shows, as a generated array.
+std::span<const unsigned char> embeddedFont(bool bold);
 
 } // namespace plonkaro

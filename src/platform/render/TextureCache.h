@@ -5,6 +5,7 @@
 #include "platform/display/Image.h"
 
 #include <cstdint>
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,7 +78,19 @@ private:
         TextAlign align;
         float width;
         std::uint32_t rgb;
-        auto operator<=>(const LabelContent&) const = default;
+        // Written out, since not every standard library orders std::string
+        // with <=> yet (the browser build's does not).
+        std::partial_ordering operator<=>(const LabelContent& o) const {
+            if (const int c = text.compare(o.text); c != 0) {
+                return c < 0 ? std::partial_ordering::less : std::partial_ordering::greater;
+            }
+            if (const auto c = fontSize <=> o.fontSize; c != 0) return c;
+            if (const auto c = bold <=> o.bold; c != 0) return c;
+            if (const auto c = align <=> o.align; c != 0) return c;
+            if (const auto c = width <=> o.width; c != 0) return c;
+            return rgb <=> o.rgb;
+        }
+        bool operator==(const LabelContent&) const = default;
     };
     // A sprite's drawing belongs to the sprite: one texture per sprite,
     // painted again when the drawing, a bitmap it is filled with, or the

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <version>
 
 namespace plonkaro {
 namespace {
@@ -19,8 +21,19 @@ Decimal shortestDecimal(double positive) {
     // to_chars without a precision gives the shortest round-trip form,
     // here as "d.ddde±x".
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, positive, std::chars_format::scientific).ptr;
     const std::string text(buffer, end);
+#else
+    // A library without to_chars for double (the browser build's): the
+    // fewest digits, correctly rounded, that read back as the same number.
+    int length = 0;
+    for (int precision = 0; precision <= 17; ++precision) {
+        length = std::snprintf(buffer, sizeof buffer, "%.*e", precision, positive);
+        if (std::strtod(buffer, nullptr) == positive) break;
+    }
+    const std::string text(buffer, static_cast<size_t>(length));
+#endif
     const auto e = text.find('e');
     Decimal result;
     for (size_t i = 0; i < e; ++i) {

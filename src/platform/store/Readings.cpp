@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <version>
 
 namespace plonkaro {
 namespace {
@@ -44,8 +47,15 @@ std::optional<double> leadingInteger(std::string_view text) {
     if (at == first) return std::nullopt;
 
     double magnitude = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(text.data() + first, text.data() + at, magnitude);
     if (error == std::errc::result_out_of_range) magnitude = std::numeric_limits<double>::infinity();
+#else
+    // A library without from_chars for double (the browser build's): strtod
+    // rounds the same way and gives HUGE_VAL, an infinity, when out of range.
+    const std::string digits(text.substr(first, at - first));
+    magnitude = std::strtod(digits.c_str(), nullptr);
+#endif
     if (magnitude == 0) return 0.0;  // "-0" reads as 0, not as -0
     return negative ? -magnitude : magnitude;
 }

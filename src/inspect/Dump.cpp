@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace plonkaro::script {
+namespace plonkaro {
 
 namespace {
 
@@ -100,7 +100,7 @@ std::vector<ControlBox> visibleControls(Program& program) {
     return result;
 }
 
-Json dump(Program& program, const RecordingSystem& system, std::uint64_t seed) {
+Json dump(Program& program, const DeviceRequests& device, std::uint64_t seed) {
     Navigator& nav = program.navigator();
     View* top = nav.activeView();
     LocalAdService& ads = program.ads();
@@ -113,8 +113,8 @@ Json dump(Program& program, const RecordingSystem& system, std::uint64_t seed) {
         {"view", top ? Json(top->className()) : Json(nullptr)},
         {"stack", nav.stack()},
         {"transition", nav.transitionRunning()},
-        {"quit", system.quitRequested()},
-        {"keepAwake", system.keptAwake()},
+        {"quit", device.quit},
+        {"keepAwake", device.keepAwake},
         {"store", program.store().all()},
         {"sound", soundJson(program.audio())},
         {"ads", {{"unit", ads.unitId().empty() ? Json(nullptr) : Json(ads.unitId())},
@@ -131,4 +131,4 @@ Json dump(Program& program, const RecordingSystem& system, std::uint64_t seed) {
     return out;
 }
 
-} // namespace plonkaro::script
+} // namespace plonkaro

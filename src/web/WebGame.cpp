@@ -1,0 +1,150 @@
+#include "WebGame.h"
+
+#include "BrowserSlots.h"
+#include "WebAudio.h"
+#include "inspect/Dump.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/store/DocumentBackend.h"
+#include "platform/store/Store.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace plonkaro {
+
+namespace {
+
+EM_JS(void, plonkaro_js_first_frame, (int stageWidth, int stageHeight), {
+    Module.plonkaroPage.firstFramePresented(stageWidth, stageHeight);
+});
+
+// A long stall (a hidden page, a debugger) is not played back all at once.
+constexpr double kLongestStepMs = 250.0;
+
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
+} // namespace
+
+WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed)
+    : window_(window), sdl_(renderer), seed_(seed), program_(options(stageWidth, stageHeight, seed), system_),
+      renderer_(renderer, program_.text()) {
+    program_.start();
+    lastFrameMs_ = emscripten_get_now();
+}
+
+ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t seed) {
+    ProgramOptions o;
+    o.stageWidth = stageWidth;
+    o.stageHeight = stageHeight;
+    o.seed = seed;
+    o.store = std::make_unique<Store>(openDocumentBackend(openLocalStorageSlot(), openIndexedDbSlot()));
+    return o;
+}
+
+void WebGame::frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    const double now = emscripten_get_now();
+    const double elapsed = std::clamp(now - lastFrameMs_, 0.0, kLongestStepMs);
+    lastFrameMs_ = now;
+    program_.scheduler().advance(elapsed);
+    renderer_.draw(program_.stage());
+    SDL_RenderPresent(sdl_);
+    if (!presented_) {
+        presented_ = true;
+        // Sound is set up once the menu is on the screen; the menu plays
+        // nothing at first, so nothing is missed.
+        program_.audio().setOutput(std::make_unique<WebAudio>());
+        plonkaro_js_first_frame(program_.stage().width(), program_.stage().height());
+    }
+}
+
+void WebGame::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (visible) {
+        lastFrameMs_ = emscripten_get_now();
+        program_.activate();
+    } else {
+        program_.deactivate();
+    }
+}
+
+bool WebGame::backKey() {
+    program_.backKey();
+    return system_.quitRequested();
+}
+
+std::string WebGame::dumpJson() {
+    return dump(program_, DeviceRequests{system_.quitRequested(), system_.keptAwake()}, seed_).dump();
+}
+
+bool WebGame::setStoreValue(const std::string& key, const std::string& jsonText) {
+    Json value = Json::parse(jsonText, nullptr, false);
+    if (value.is_discarded()) return false;
+    program_.store().write(key, value);
+    return true;
+}
+
+std::string WebGame::layoutJson() const {
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    const Rect r = renderer_.stageRect();
+    return Json{{"stage", {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}}, {"canvas", {{"w", ow}, {"h", oh}}}}
+        .dump();
+}
+
+void WebGame::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            program_.pointerDown(mouseToStage(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) program_.pointerMove(mouseToStage(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            program_.pointerUp(mouseToStage(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(e.tfinger);
+        break;
+    case SDL_KEYDOWN:
+        if (isBackKey(e.key.keysym.sym) && !e.key.repeat) backKey();
+        break;
+    default:
+        // Focus and visibility come from the page itself (setVisible),
+        // which hears of them even while the frames are paused.
+        break;
+    }
+}
+
+void WebGame::handleFinger(const SDL_TouchFingerEvent& f) {
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    const Vec2 p = renderer_.outputToStage({f.x * static_cast<float>(ow), f.y * static_cast<float>(oh)});
+    switch (finger_.take(f)) {
+    case FirstFinger::Action::Down: program_.pointerDown(p); break;
+    case FirstFinger::Action::Move: program_.pointerMove(p); break;
+    case FirstFinger::Action::Up: program_.pointerUp(p); break;
+    case FirstFinger::Action::None: break;
+    }
+}
+
+// SDL gives the mouse in the canvas's CSS pixels; the renderer's output is
+// in device pixels.
+Vec2 WebGame::mouseToStage(float x, float y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    return renderer_.outputToStage({x * static_cast<float>(ow) / static_cast<float>(ww),
+                                    y * static_cast<float>(oh) / static_cast<float>(wh)});
+}
+
+} // namespace plonkaro

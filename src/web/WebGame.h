@@ -1,0 +1,60 @@
+#pragma once
+
+#include "WebSystem.h"
+#include "app/Program.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/FirstFinger.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+namespace plonkaro {
+
+// Plonkaro in a browser page: the program with its stage at the screen's
+// landscape size in device pixels, drawn into the page's canvas, one frame
+// each time the browser asks for one. Touch (its first finger) and a real
+// mouse are the finger; the page's back guard and the Escape key are the
+// back key; the page being hidden or shown is the loss and return of focus.
+class WebGame {
+public:
+    WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed);
+
+    // Takes the input that arrived, moves the clock by the real time since
+    // the last frame (at most a quarter second), draws and presents.
+    void frame();
+
+    // The page was hidden or shown again. Hiding stops every sound at once,
+    // since the browser stops calling frame() while the page is hidden.
+    void setVisible(bool visible);
+    // The device's back button or gesture. True when the program ended.
+    bool backKey();
+
+    // The program's state as the headless runner's dump gives it.
+    std::string dumpJson();
+    // Writes a store value given as JSON text. False for text that is not JSON.
+    bool setStoreValue(const std::string& key, const std::string& jsonText);
+    // Where the stage lies on the canvas, in the canvas's pixels, with the
+    // canvas's size: {"stage":{x,y,w,h},"canvas":{w,h}}.
+    std::string layoutJson() const;
+
+private:
+    static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed);
+    void handle(const SDL_Event& event);
+    void handleFinger(const SDL_TouchFingerEvent& finger);
+    Vec2 mouseToStage(float x, float y) const;
+
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    std::uint64_t seed_;
+    WebSystem system_;
+    Program program_;
+    Renderer renderer_;
+    FirstFinger finger_;
+    double lastFrameMs_ = 0;
+    bool presented_ = false;
+    bool visible_ = true;
+};
+
+} // namespace plonkaro

@@ -1,0 +1,112 @@
+// Plonkaro in a browser: the page (web/shell/) loads this program, which
+// opens SDL on the page's canvas and hands one frame function to the
+// browser's animation loop. The page calls the exported functions below
+// for what happens outside the frames: the page hidden and shown, the back
+// button, and its test interface (window.plonkaro).
+
+#include "WebGame.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace plonkaro;
+
+// The screen's size in device pixels, held in landscape; rounded down as
+// SDL rounds the canvas's backing store, so that a full-screen canvas
+// shows the stage with no bar at all.
+EM_JS(int, plonkaro_js_landscape_width, (), {
+    return Math.floor(Math.max(screen.width, screen.height) * (window.devicePixelRatio || 1));
+});
+EM_JS(int, plonkaro_js_landscape_height, (), {
+    return Math.floor(Math.min(screen.width, screen.height) * (window.devicePixelRatio || 1));
+});
+EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(UTF8ToString(why)); });
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// Everything the page runs, in the order it is made and the reverse
+// order it goes. It lives as long as the page.
+struct WebApp {
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<WebGame> game;
+    std::string reply;  // the text last handed to the page
+};
+
+// The one application object.
+std::unique_ptr<WebApp> app;
+
+void frame() { app->game->frame(); }
+
+const char* reply(std::string text) {
+    app->reply = std::move(text);
+    return app->reply.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void plonkaro_page_visible(int visible) {
+    if (app && app->game) app->game->setVisible(visible != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int plonkaro_back_key() { return app && app->game && app->game->backKey() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* plonkaro_dump() {
+    return app && app->game ? reply(app->game->dumpJson()) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int plonkaro_set(const char* key, const char* jsonText) {
+    return app && app->game && app->game->setStoreValue(key, jsonText) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* plonkaro_layout() {
+    return app && app->game ? reply(app->game->layoutJson()) : nullptr;
+}
+
+} // extern "C"
+
+int main() {
+    // One touch is one press: SDL makes no mouse events from touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        plonkaro_js_failed(SDL_GetError());
+        return 1;
+    }
+    app = std::make_unique<WebApp>();
+    // The canvas's CSS size is the page's (its style sheet); SDL keeps its
+    // backing store at that size in device pixels.
+    app->window.reset(SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 360,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!app->window) {
+        plonkaro_js_failed(SDL_GetError());
+        return 1;
+    }
+    app->renderer.reset(SDL_CreateRenderer(app->window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!app->renderer) app->renderer.reset(SDL_CreateRenderer(app->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!app->renderer) {
+        plonkaro_js_failed(SDL_GetError());
+        return 1;
+    }
+    const auto seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
+                      static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
+    app->game = std::make_unique<WebGame>(app->window.get(), app->renderer.get(), plonkaro_js_landscape_width(),
+                                          plonkaro_js_landscape_height(), seed);
+    // The browser calls frame() before each repaint; main returns and the
+    // page keeps the program.
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

@@ -195,11 +195,35 @@ std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int 
 
 std::optional<MemoryBackend::Tables> readStoreTables(const std::filesystem::path& file, std::string& problem) {
     if (!taken(file)) return MemoryBackend::Tables{};
-    int code = 0;
-    auto db = sqlite::open(file.string(), SQLITE_OPEN_READONLY, problem, code);
-    if (!db) return std::nullopt;
-    sqlite3_busy_timeout(db.get(), 0);
-    return KeyValueTable::readAll(db.get(), problem);
+    auto readAs = [&](const std::string& name, int flags) -> std::optional<MemoryBackend::Tables> {
+        int code = 0;
+        auto db = sqlite::open(name, SQLITE_OPEN_READONLY | flags, problem, code);
+        if (!db) return std::nullopt;
+        sqlite3_busy_timeout(db.get(), 0);
+        return KeyValueTable::readAll(db.get(), problem);
+    };
+    if (auto tables = readAs(file.string(), 0)) return tables;
+    // Reading a database with a write-ahead log needs its shared-memory
+    // file, which a full disk or a read-only folder may not allow. With no
+    // log content and no rollback journal in the middle of a write, the file
+    // alone is the whole store and can be read as an unchanging file.
+    std::error_code error;
+    for (const char* journal : {"-wal", "-journal"}) {
+        const auto name = withSuffix(file, journal);
+        if (taken(name) && std::filesystem::file_size(name, error) != 0) return std::nullopt;
+    }
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(file, error).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return readAs(uri + "?immutable=1", SQLITE_OPEN_URI);
 }
 
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, std::string& problem) {

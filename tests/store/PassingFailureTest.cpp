@@ -21,6 +21,21 @@ using testing::waitForChild;
 
 namespace fs = std::filesystem;
 
+// The sanitizers' runtime opens a pipe to look at memory before it reports
+// on it; in a process with no descriptors left it reports a fault where
+// there is none, so those cases run in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRuntimeNeedsDescriptors = true;
+#else
+constexpr bool kRuntimeNeedsDescriptors = false;
+#endif
+
+bool skippedHere(const char* what) {
+    const bool skip = kRuntimeNeedsDescriptors && std::string(what).find("descriptors") != std::string::npos;
+    if (skip) std::printf("[ SKIPPED  ] %s: not under the sanitizers\n", what);
+    return skip;
+}
+
 // Which of SQLite's answers say the file itself is damaged: only those may
 // set it aside. Everything else passes.
 TEST(PassingFailure, OnlyADamagedFileIsTakenForOne) {
@@ -158,6 +173,7 @@ TEST(PassingFailure, LeavesTheFileAsItIsAndPlaysOnInMemory) {
          becomeAnotherUser, true},
     };
     for (const PassingCase& c : cases) {
+        if (skippedHere(c.what)) continue;
         SCOPED_TRACE(c.what);
         ScratchDirectory dir;
         fs::permissions(dir.path(), fs::perms::all);
@@ -177,7 +193,7 @@ TEST(PassingFailure, LeavesTheFileAsItIsAndPlaysOnInMemory) {
         });
         locker.reset();
 
-        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
         EXPECT_EQ(run.seen["saving"], false);
         EXPECT_EQ(run.seen["all"], c.readable ? kHealthy : Json::object());
         EXPECT_EQ(run.seen["afterWrite"], 500);
@@ -233,6 +249,7 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
          {{"allePunkte", 500}, {"animals", {"hund"}}, {"winner", 1}}},
     };
     for (const ResumeCase& c : cases) {
+        if (skippedHere(c.what)) continue;
         SCOPED_TRACE(c.what);
         ScratchDirectory dir;
         const auto file = dir / "store.db";
@@ -247,7 +264,7 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
             store.write("winner", 1);
             seen["savingAfterwards"] = store.saving();
         });
-        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
         EXPECT_EQ(run.seen["savingWhileFailing"], false);
         EXPECT_EQ(run.seen["savingAfterwards"], true) << ::testing::PrintToString(run.lines);
         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);

@@ -96,41 +96,47 @@ bool passesQuickCheck(sqlite3* db, OpenFailure& failure) {
     return true;
 }
 
-std::optional<OpenedStore> prepare(sqlite::Database db, OpenFailure& failure) {
-    if (!passesQuickCheck(db.get(), failure)) return std::nullopt;
-
+// The store table, or an empty database to put it in.
+bool hasOurShape(sqlite3* db, OpenFailure& failure) {
     std::string problem;
-    const auto shape = KeyValueTable::shapeOf(db.get(), kStoreTableName, problem);
-    if (!shape) return failFromSqlite(failure, db.get(), problem), std::nullopt;
-    if (*shape == KeyValueTable::Shape::Other) return fail(failure, "its store table has another shape", true), std::nullopt;
+    const auto shape = KeyValueTable::shapeOf(db, kStoreTableName, problem);
+    if (!shape) return failFromSqlite(failure, db, problem);
+    if (*shape == KeyValueTable::Shape::Other) return fail(failure, "its store table has another shape", true);
     if (*shape == KeyValueTable::Shape::Missing) {
-        const auto count = sqlite::singleText(db.get(), "SELECT count(*) FROM sqlite_master", problem);
-        if (!count) return failFromSqlite(failure, db.get(), problem), std::nullopt;
-        if (*count != "0") return fail(failure, "it holds other tables and no store table", true), std::nullopt;
+        const auto count = sqlite::singleText(db, "SELECT count(*) FROM sqlite_master", problem);
+        if (!count) return failFromSqlite(failure, db, problem);
+        if (*count != "0") return fail(failure, "it holds other tables and no store table", true);
     }
+    return true;
+}
 
-    // The file's shape is checked before anything is written to it, so that
-    // a file set aside is the file as it was found.
-    const auto mode = sqlite::singleText(db.get(), "PRAGMA journal_mode=WAL", problem);
-    if (!mode) return failFromSqlite(failure, db.get(), problem), std::nullopt;
-    if (*mode != "wal") {
-        // A database that cannot be written keeps its journal mode; that is
-        // no fault of the file.
-        const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
-        return fail(failure, readOnly ? "it is read-only" : "it cannot use a write-ahead log (journal mode " + *mode + ")",
-                    false),
-               std::nullopt;
-    }
+bool takesWrites(sqlite3* db, OpenFailure& failure) {
+    std::string problem;
+    const auto mode = sqlite::singleText(db, "PRAGMA journal_mode=WAL", problem);
+    if (!mode) return failFromSqlite(failure, db, problem);
+    // A database that cannot be written keeps its journal mode; that is no
+    // fault of the file.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(failure, "it is read-only", false);
+    if (*mode != "wal") return fail(failure, "it cannot use a write-ahead log (journal mode " + *mode + ")", false);
     // In WAL mode NORMAL still commits each transaction before it returns;
     // only the log's sync to the disk is left to checkpoints, which costs
     // durability on power loss but not on a crash of the program.
-    if (!sqlite::exec(db.get(), "PRAGMA synchronous=NORMAL", problem)) {
-        return failFromSqlite(failure, db.get(), problem), std::nullopt;
-    }
-    if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(failure, "it is read-only", false), std::nullopt;
+    if (!sqlite::exec(db, "PRAGMA synchronous=NORMAL", problem)) return failFromSqlite(failure, db, problem);
+    return true;
+}
 
+std::optional<OpenedStore> prepare(sqlite::Database db, OpenFailure& failure) {
+    // The file's shape is checked before anything is written to it, so that
+    // a file set aside is the file as it was found.
+    if (!passesQuickCheck(db.get(), failure) || !hasOurShape(db.get(), failure) || !takesWrites(db.get(), failure)) {
+        return std::nullopt;
+    }
+    std::string problem;
     auto table = KeyValueTable::open(db.get(), kStoreTableName, problem);
-    if (!table) return failFromSqlite(failure, db.get(), problem), std::nullopt;
+    if (!table) {
+        failFromSqlite(failure, db.get(), problem);
+        return std::nullopt;
+    }
     return OpenedStore{std::move(db), std::move(table)};
 }
 
@@ -188,7 +194,10 @@ std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int 
     std::string problem;
     int code = 0;
     auto db = sqlite::open(file.string(), SQLITE_OPEN_READWRITE, problem, code);
-    if (!db) return fail(failure, problem, saysDamaged(code)), std::nullopt;
+    if (!db) {
+        fail(failure, problem, saysDamaged(code));
+        return std::nullopt;
+    }
     sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     return prepare(std::move(db), failure);
 }

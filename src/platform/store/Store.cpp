@@ -47,6 +47,9 @@ constexpr int kMaxNesting = 100;
 // replaces it: one row per value, keyed by its key and the time.
 constexpr const char* kDamagedTable = "damaged";
 
+// Whether parse() would give a value, without building it.
+bool readable(const std::string& text) { return nestsWithin(text, kMaxNesting) && Json::accept(text); }
+
 std::optional<Json> parse(const std::string& text) {
     if (!nestsWithin(text, kMaxNesting)) return std::nullopt;
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -72,7 +75,7 @@ void Store::writeIn(const std::string& table, std::string_view key, const Json& 
     // Nothing the player had is dropped without a copy: a value that cannot
     // be read (a flipped bit, trailing garbage) is read as not there, and
     // the program's repair writes over it.
-    if (const auto old = backend_->read(table, key); old && !parse(*old)) keepDamaged(table, key, *old);
+    if (const auto old = backend_->read(table, key); old && !readable(*old)) keepDamaged(table, key, *old);
     backend_->write(table, key, serialise(value));
 }
 

@@ -11,7 +11,11 @@ namespace plonkaro {
 
 SavingNotice::SavingNotice(Stage& stage, const TextEngine& text, const Store& store) : stage_(stage), store_(store) {
     const float width = static_cast<float>(stage.width());
-    const float fontSize = std::max(12.0f, static_cast<float>(stage.height()) * 0.03f);
+    // A thirtieth of the height, smaller where the stage is too narrow for
+    // the line at that size.
+    float fontSize = std::max(8.0f, static_cast<float>(stage.height()) * 0.03f);
+    const float textWidth = text.measure(kText, fontSize, true).width;
+    if (textWidth > width * 0.95f) fontSize *= width * 0.95f / textWidth;
     const float height = fontSize * 1.8f;
 
     strip_ = make<Container>();

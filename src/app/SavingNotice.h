@@ -12,7 +12,8 @@ class TextEngine;
 
 // One short line across the top of the stage, above everything else, for
 // as long as the store cannot save the player's progress (a full disk, a
-// lock, no permission, no data folder at all). It lets every tap through.
+// lock, no permission, no data folder at all). It lets every tap through,
+// and fits the stage's width.
 class SavingNotice {
 public:
     static constexpr const char* kText = "Fortschritt kann gerade nicht gespeichert werden.";

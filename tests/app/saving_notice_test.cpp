@@ -42,7 +42,6 @@ TEST(SavingNotice, IsShownOnTopWhileNothingIsSavedAndLetsTapsThrough) {
     const Label* line = noticeOnTop(program);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), SavingNotice::kText);
-    EXPECT_LE(line->metrics().width, static_cast<float>(program.stage().width()));
 
     // The social badge sits at the top right, under the line.
     Node* badge = homeControl(program, "myImage4");
@@ -58,6 +57,23 @@ TEST(SavingNotice, IsShownOnTopWhileNothingIsSavedAndLetsTapsThrough) {
     program.scheduler().eventDone();
     program.scheduler().advance(2000);
     EXPECT_TRUE(noticeOnTop(program));
+}
+
+// The line fits the stage, whatever its shape.
+TEST(SavingNotice, FitsEveryStage) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {320, 480}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        RecordingSystem system;
+        ProgramOptions options;
+        options.stageWidth = width;
+        options.stageHeight = height;
+        Program program(std::move(options), system);
+        program.start();
+        const Label* line = noticeOnTop(program);
+        ASSERT_TRUE(line);
+        EXPECT_LE(line->metrics().width, static_cast<float>(width));
+        EXPECT_LE(program.stage().root().children().back()->stageBounds().h, height / 10.0f);
+    }
 }
 
 // A store file locked by another program: the line shows from the start;

@@ -7,7 +7,9 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/SdlSystem.h"
+#include "platform/store/MemoryBackend.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "platform/store/sqlite/StoreFileLock.h"
 
 #include <SDL.h>
 
@@ -36,9 +38,12 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-std::filesystem::path storeFile() {
+// The store's file in the platform's data folder, or nullopt when SDL
+// knows of none: the store then lives in memory rather than in whatever
+// the current directory happens to be.
+std::optional<std::filesystem::path> storeFile() {
     char* dir = SDL_GetPrefPath("qxr", "plonkaro");
-    if (!dir) return "plonkaro.sqlite";
+    if (!dir) return std::nullopt;
     std::filesystem::path path = std::filesystem::path(dir) / "plonkaro.sqlite";
     SDL_free(dir);
     return path;
@@ -60,8 +65,8 @@ Vec2 toStage(SDL_Window* window, SDL_Renderer* sdl, const Renderer& renderer, fl
 
 class Game {
 public:
-    Game(SDL_Window* window, SDL_Renderer* sdl)
-        : window_(window), sdl_(sdl), program_(options(), system_), renderer_(sdl, program_.text()) {}
+    Game(SDL_Window* window, SDL_Renderer* sdl, std::unique_ptr<Store> store)
+        : window_(window), sdl_(sdl), program_(options(std::move(store)), system_), renderer_(sdl, program_.text()) {}
 
     int run() {
         program_.start();
@@ -92,9 +97,9 @@ public:
     }
 
 private:
-    static ProgramOptions options() {
+    static ProgramOptions options(std::unique_ptr<Store> store) {
         ProgramOptions o;
-        o.store = openSqliteStore(storeFile());
+        o.store = std::move(store);
         o.stageWidth = kStageWidth;
         o.stageHeight = kStageHeight;
         o.seed = SDL_GetPerformanceCounter();
@@ -197,6 +202,24 @@ private:
 } // namespace
 
 int main(int, char**) {
+    // The store is claimed first: a second copy of the game leaves it, and
+    // everything else, untouched.
+    const auto file = storeFile();
+    std::optional<StoreFileLock> lock;
+    if (file) {
+        lock.emplace(*file);
+        if (lock->state() == StoreFileLock::State::HeldByOther) {
+            std::fprintf(stderr, "plonkaro: Plonkaro is already running (its store %s is in use)\n", file->c_str());
+            return 1;
+        }
+        if (lock->state() == StoreFileLock::State::Unavailable) {
+            std::fprintf(stderr, "plonkaro: cannot lock %s (%s); playing on without the lock\n", lock->file().c_str(),
+                         lock->problem().c_str());
+        }
+    } else {
+        std::fprintf(stderr, "plonkaro: no data folder (%s); playing with a store in memory, nothing is saved\n",
+                     SDL_GetError());
+    }
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
@@ -221,6 +244,7 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
         return 1;
     }
-    Game game(window.get(), renderer.get());
+    Game game(window.get(), renderer.get(),
+              file ? openSqliteStore(*file) : std::make_unique<Store>(std::make_unique<MemoryBackend>()));
     return game.run();
 }

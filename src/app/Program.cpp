@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "SavingNotice.h"
+
 #include "app/BuildConfig.h"
 #include "art/PictureLibrary.h"
 #include "art/SoundLibrary.h"
@@ -42,11 +44,13 @@ Program::Program(ProgramOptions options, System& system)
                                                          system_, *ads_, random_, *text_, *pictures_, *sounds_,
                                                          *tileFaces_});
     app_->navigator().setViewClasses(viewClasses(*context_));
+    savingNotice_ = std::make_unique<SavingNotice>(stage_, *text_, *store_);
     scheduler_.setAfterEvent([this] { afterEvent(); });
 }
 
 Program::~Program() {
     scheduler_.setAfterEvent(nullptr);
+    savingNotice_.reset();
     app_.reset();  // views go first: they hold references to everything else
 }
 
@@ -56,7 +60,10 @@ void Program::start() {
     afterEvent();
 }
 
-void Program::afterEvent() { app_->navigator().flush(); }
+void Program::afterEvent() {
+    app_->navigator().flush();
+    savingNotice_->update();
+}
 
 void Program::pointerDown(Vec2 p) {
     stage_.pointerDown(p);

@@ -16,6 +16,7 @@ class LocalAdService;
 class LocalRatingService;
 class PictureLibrary;
 class RecordingAudio;
+class SavingNotice;
 class SoundLibrary;
 class Store;
 class TextEngine;
@@ -68,6 +69,7 @@ public:
     const TextEngine& text() const { return *text_; }
     const PictureLibrary& pictures() const { return *pictures_; }
     ViewContext& viewContext() { return *context_; }
+    const SavingNotice& savingNotice() const { return *savingNotice_; }
 
 private:
     void afterEvent();
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<LocalRatingService> rating_;
     std::unique_ptr<ViewContext> context_;
     std::unique_ptr<Quendrel> app_;
+    std::unique_ptr<SavingNotice> savingNotice_;
 };
 
 } // namespace plonkaro

@@ -228,8 +228,9 @@ TEST(SideTable, OfAnotherShapeIsKeptAsideInTheFile) {
 }
 
 // While another program holds the file's write lock, writes fail: the
-// failure goes to stderr, the program goes on, and the store works again
-// once the lock is gone.
+// failure goes to stderr naming the file, the program goes on with what it
+// wrote kept in memory, and once the lock is gone the next write saves it
+// all.
 TEST(Store, WriteFailureIsReportedNotThrown) {
     ScratchDirectory dir;
     Store store(openSqliteBackend(dir / "store.db"));
@@ -238,13 +239,19 @@ TEST(Store, WriteFailureIsReportedNotThrown) {
     other.exec("BEGIN IMMEDIATE");
     const auto lines = stderrLinesOf([&] {
         EXPECT_NO_THROW(store.write("sound", "aus"));
-        EXPECT_EQ(store.read("sound"), Json("an"));
+        EXPECT_EQ(store.read("sound"), Json("aus"));
+        EXPECT_FALSE(store.saving());
+        store.write("winner", 1);  // still locked: tried again, quietly
     });
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("sound"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find((dir / "store.db").string()), std::string::npos) << lines[0];
+    EXPECT_EQ(other.single("SELECT value FROM store WHERE key = 'sound'"), "\"an\"");
     other.exec("COMMIT");
-    store.write("sound", "aus");
-    EXPECT_EQ(store.read("sound"), Json("aus"));
+    stderrLinesOf([&] { store.write("active", "yes"); });
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(other.rows("SELECT key, value FROM store ORDER BY key"),
+              (std::vector<std::vector<std::string>>{{"active", "\"yes\""}, {"sound", "\"aus\""}, {"winner", "1"}}));
 }
 
 // Where no file can be made at all the program still runs, with a store

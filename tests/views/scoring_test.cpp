@@ -51,8 +51,10 @@ TEST_F(ScratchStore, AnEqualTimeIsNoRecordAndShowsTheStoredOne) {
     const SolveOutcome o = solve(20, 0, category(2));
     EXPECT_FALSE(o.record);
     EXPECT_EQ(o.text, "Time: 20\nRecord: 20\nPoints: 1250");
+    // The sport list as stored (none yet) gets the word, whatever list the
+    // caller held.
     const std::vector<std::pair<std::string, Json>> expected{
-        {"sport", Json::array({"hund", "hund"})}, {"winner", 2}, {"allePunkte", 2500}, {"punkteLvl2", 1250}};
+        {"sport", Json::array({"hund"})}, {"winner", 2}, {"allePunkte", 2500}, {"punkteLvl2", 1250}};
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(store.read(keys::kPointsAnimals), Json(1250));
 }

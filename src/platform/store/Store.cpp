@@ -1,8 +1,10 @@
 #include "Store.h"
 
+#include "JsonNesting.h"
 #include "MemoryBackend.h"
 #include "StoreReport.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -37,7 +39,19 @@ std::string serialise(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// The game's values nest one level (a list of texts). Far deeper text is
+// no value of ours, and is read as not there rather than parsed.
+constexpr int kMaxNesting = 100;
+
+// Where a value that cannot be read is kept, as it was, before a write
+// replaces it: one row per value, keyed by its key and the time.
+constexpr const char* kDamagedTable = "damaged";
+
+// Whether parse() would give a value, without building it.
+bool readable(const std::string& text) { return nestsWithin(text, kMaxNesting) && Json::accept(text); }
+
 std::optional<Json> parse(const std::string& text) {
+    if (!nestsWithin(text, kMaxNesting)) return std::nullopt;
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
@@ -58,7 +72,23 @@ std::optional<Json> Store::readIn(const std::string& table, std::string_view key
 }
 
 void Store::writeIn(const std::string& table, std::string_view key, const Json& value) {
+    // Nothing the player had is dropped without a copy: a value that cannot
+    // be read (a flipped bit, trailing garbage) is read as not there, and
+    // the program's repair writes over it.
+    if (const auto old = backend_->read(table, key); old && !readable(*old)) keepDamaged(table, key, *old);
     backend_->write(table, key, serialise(value));
+}
+
+void Store::keepDamaged(const std::string& table, std::string_view key, const std::string& text) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string qualified = table == kStoreTableName ? std::string(key) : table + "." + std::string(key);
+    const std::string base = qualified + "@" + std::to_string(now);
+    std::string name = base;
+    for (int n = 2; backend_->read(kDamagedTable, name); ++n) name = base + "#" + std::to_string(n);
+    backend_->write(kDamagedTable, name, text);
+    reportStoreProblem("the value of \"" + qualified + "\" cannot be read; kept as it was in the table " +
+                       kDamagedTable + " under \"" + name + "\" before it is written over");
 }
 
 std::optional<Json> Store::read(std::string_view key) const { return readIn(kStoreTableName, key); }

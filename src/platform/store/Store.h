@@ -31,7 +31,9 @@ public:
     Store& operator=(const Store&) = delete;
 
     // The stored value, or nullopt when the key was never written. A stored
-    // null is Json(nullptr). Text that is not valid JSON reads as nullopt.
+    // null is Json(nullptr). Text that is not valid JSON, or that nests
+    // deeper than any value of the game, reads as nullopt; a write over such
+    // a text first keeps it, as it was, in the side table "damaged".
     std::optional<Json> read(std::string_view key) const;
     // Stores a value; a number that is not finite is stored as null.
     void write(std::string_view key, const Json& value);
@@ -87,6 +89,7 @@ public:
 private:
     std::optional<Json> readIn(const std::string& table, std::string_view key) const;
     void writeIn(const std::string& table, std::string_view key, const Json& value);
+    void keepDamaged(const std::string& table, std::string_view key, const std::string& text);
 
     std::unique_ptr<StoreBackend> backend_;
     int batchDepth_ = 0;

@@ -1,5 +1,7 @@
 #include "StoreDocument.h"
 
+#include "JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -71,6 +73,12 @@ std::optional<StoreDocument> decodeStoreDocument(const std::string& text, std::s
     }
     if (fnv1a(rest) != checksum) {
         problem = "its checksum does not match";
+        return std::nullopt;
+    }
+    // Tables of texts nest two levels; the values' own brackets are inside
+    // strings.
+    if (!nestsWithin(rest, 2)) {
+        problem = "its body nests too deep";
         return std::nullopt;
     }
     const nlohmann::json body = nlohmann::json::parse(rest, nullptr, /*allow_exceptions=*/false);

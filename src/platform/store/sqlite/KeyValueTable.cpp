@@ -115,4 +115,38 @@ std::vector<std::pair<std::string, std::string>> KeyValueTable::all(std::string&
     return rows;
 }
 
+std::optional<MemoryBackend::Tables> KeyValueTable::readAll(sqlite3* db, std::string& problem) {
+    sqlite::Statement names(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
+                            problem, sqlite::Statement::Lifetime::Once);
+    if (!names) return std::nullopt;
+    std::vector<std::string> found;
+    {
+        sqlite::Statement::Use use(names);
+        int rc;
+        while ((rc = use.step()) == SQLITE_ROW) found.push_back(use.text(0));
+        if (rc != SQLITE_DONE) {
+            problem = sqlite3_errmsg(db);
+            return std::nullopt;
+        }
+    }
+    MemoryBackend::Tables tables;
+    for (const std::string& name : found) {
+        const auto shape = shapeOf(db, name, problem);
+        if (!shape) return std::nullopt;
+        if (*shape != Shape::KeyValue) continue;
+        sqlite::Statement rows(db, "SELECT key, value FROM " + sqlite::quoted(name), problem,
+                               sqlite::Statement::Lifetime::Once);
+        if (!rows) return std::nullopt;
+        sqlite::Statement::Use use(rows);
+        auto& into = tables[name];
+        int rc;
+        while ((rc = use.step()) == SQLITE_ROW) into.emplace(use.text(0), use.text(1));
+        if (rc != SQLITE_DONE) {
+            problem = sqlite3_errmsg(db);
+            return std::nullopt;
+        }
+    }
+    return tables;
+}
+
 } // namespace plonkaro

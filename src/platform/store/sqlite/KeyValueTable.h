@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sqlite.h"
+#include "platform/store/MemoryBackend.h"
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@ public:
     bool write(std::string_view key, std::string_view value, std::string& problem);
     // Every row in key order.
     std::vector<std::pair<std::string, std::string>> all(std::string& problem);
+
+    // Every table of this form in the database with all its rows; tables of
+    // other shapes are passed over.
+    static std::optional<MemoryBackend::Tables> readAll(sqlite3* db, std::string& problem);
 
 private:
     explicit KeyValueTable(sqlite3* db) : db_(db) {}

@@ -2,11 +2,12 @@
 
 namespace plonkaro::sqlite {
 
-Database open(const std::string& name, std::string& problem) {
+Database open(const std::string& name, int flags, std::string& problem, int& code) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) {
+        code = db ? sqlite3_extended_errcode(db.get()) : rc;
         problem = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
         return nullptr;
     }

@@ -18,9 +18,9 @@ struct DatabaseCloser {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
-// Opens (creating when missing) a database file, or an in-memory database
-// for the name ":memory:". On failure: nullptr and the reason in problem.
-Database open(const std::string& name, std::string& problem);
+// Opens a database file with sqlite3_open_v2's flags. On failure: nullptr,
+// the reason in problem and SQLite's extended result code in code.
+Database open(const std::string& name, int flags, std::string& problem, int& code);
 
 // Runs SQL without results; false (and the reason in problem) on failure.
 bool exec(sqlite3* db, const std::string& sql, std::string& problem);

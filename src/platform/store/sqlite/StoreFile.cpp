@@ -1,5 +1,10 @@
 #include "StoreFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -7,10 +12,6 @@
 
 namespace plonkaro {
 namespace {
-
-// How long a write waits for another connection (the sqlite3 shell, say)
-// to release the file before it gives up and reports the failure.
-constexpr int kBusyTimeoutMs = 1000;
 
 // SQLite keeps these beside the database; they belong to it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -26,35 +27,63 @@ bool taken(const std::filesystem::path& name) {
     return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
+bool fail(OpenFailure& failure, std::string reason, bool damaged) {
+    failure = {std::move(reason), damaged};
+    return false;
+}
+
+// The failure of the last call on db, sorted by its result code.
+bool failFromSqlite(OpenFailure& failure, sqlite3* db, const std::string& reason) {
+    return fail(failure, reason, saysDamaged(sqlite3_extended_errcode(db)));
+}
+
 // Reasons found before SQLite is asked. SQLite would take an empty file for
 // a new database (the store never leaves its file empty, so an empty file
 // is a damaged one), would report a directory only vaguely, and, handed a
 // file that is no database at all, may still delete a journal beside it
 // that it finds invalid, which should rather be kept with the file.
-std::optional<std::string> problemBeforeOpening(const std::filesystem::path& file) {
+bool checkBeforeOpening(const std::filesystem::path& file, OpenFailure& failure) {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) return std::nullopt;
-    if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
-    if (std::filesystem::file_size(file, error) == 0 && !error) return "it is empty";
+    if (error) return fail(failure, "it cannot be looked at: " + error.message(), false);
+    if (!std::filesystem::is_regular_file(status)) return fail(failure, "it is not a regular file", true);
+    if (std::filesystem::file_size(file, error) == 0 && !error) return fail(failure, "it is empty", true);
 
     static constexpr char kHeader[] = "SQLite format 3";  // with its '\0', the first 16 bytes of every database
     char start[sizeof kHeader] = {};
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return "it cannot be read";
+    if (!in) return fail(failure, std::string("it cannot be read: ") + std::strerror(errno), false);
     in.read(start, sizeof start);
+    if (in.bad()) return fail(failure, "it cannot be read", false);
     if (in.gcount() != static_cast<std::streamsize>(sizeof start) || std::memcmp(start, kHeader, sizeof start) != 0) {
-        return "it is not a SQLite database";
+        return fail(failure, "it is not a SQLite database", true);
     }
-    return std::nullopt;
+    return true;
+}
+
+// SQLite gives a journal file the mode of its database when it makes it,
+// and a journal made while the database was read-only would keep the
+// database read-only after the player made it writable again: a journal
+// that is not writable beside a database that is takes the database's mode.
+void matchJournalModes(const std::filesystem::path& file) {
+    struct stat database {};
+    if (::stat(file.c_str(), &database) != 0 || ::access(file.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const auto journal = withSuffix(file, suffix);
+        if (::access(journal.c_str(), F_OK) == 0 && ::access(journal.c_str(), W_OK) != 0) {
+            ::chmod(journal.c_str(), database.st_mode & 07777);
+        }
+    }
 }
 
 // Reads the whole file once: a file that is not a database, or whose pages
 // are damaged (a truncated copy, say), is found here rather than at some
 // later read in the middle of play.
-bool passesQuickCheck(sqlite3* db, std::string& problem) {
+bool passesQuickCheck(sqlite3* db, OpenFailure& failure) {
+    std::string problem;
     const auto answer = sqlite::singleText(db, "PRAGMA quick_check", problem);
-    if (!answer) return false;
+    if (!answer) return failFromSqlite(failure, db, problem);
     if (*answer != "ok") {
         // The answer may run over many lines and list many faults; the
         // first few, on one line, say enough.
@@ -62,66 +91,148 @@ bool passesQuickCheck(sqlite3* db, std::string& problem) {
         for (char& c : faults) {
             if (c == '\n') c = ';';
         }
-        problem = "it is damaged: " + faults;
-        return false;
+        return fail(failure, "it is damaged: " + faults, true);
     }
     return true;
 }
 
-bool hasAnyTable(sqlite3* db, std::string& problem, bool& any) {
-    const auto count = sqlite::singleText(db, "SELECT count(*) FROM sqlite_master", problem);
-    if (!count) return false;
-    any = *count != "0";
-    return true;
-}
-
-std::optional<OpenedStore> prepare(sqlite::Database db, std::string& problem) {
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    if (!passesQuickCheck(db.get(), problem)) return std::nullopt;
-
-    const auto shape = KeyValueTable::shapeOf(db.get(), kStoreTableName, problem);
-    if (!shape) return std::nullopt;
-    if (*shape == KeyValueTable::Shape::Other) {
-        problem = "its store table has another shape";
-        return std::nullopt;
-    }
+// The store table, or an empty database to put it in.
+bool hasOurShape(sqlite3* db, OpenFailure& failure) {
+    std::string problem;
+    const auto shape = KeyValueTable::shapeOf(db, kStoreTableName, problem);
+    if (!shape) return failFromSqlite(failure, db, problem);
+    if (*shape == KeyValueTable::Shape::Other) return fail(failure, "its store table has another shape", true);
     if (*shape == KeyValueTable::Shape::Missing) {
-        bool any = false;
-        if (!hasAnyTable(db.get(), problem, any)) return std::nullopt;
-        if (any) {
-            problem = "it holds other tables and no store table";
-            return std::nullopt;
-        }
+        const auto count = sqlite::singleText(db, "SELECT count(*) FROM sqlite_master", problem);
+        if (!count) return failFromSqlite(failure, db, problem);
+        if (*count != "0") return fail(failure, "it holds other tables and no store table", true);
     }
+    return true;
+}
 
-    // The file's shape is checked before anything is written to it, so that
-    // a file set aside is the file as it was found.
-    const auto mode = sqlite::singleText(db.get(), "PRAGMA journal_mode=WAL", problem);
-    if (!mode) return std::nullopt;
-    if (*mode != "wal") {
-        problem = "it cannot use a write-ahead log (journal mode " + *mode + ")";
-        return std::nullopt;
-    }
+bool takesWrites(sqlite3* db, OpenFailure& failure) {
+    std::string problem;
+    const auto mode = sqlite::singleText(db, "PRAGMA journal_mode=WAL", problem);
+    if (!mode) return failFromSqlite(failure, db, problem);
+    // A database that cannot be written keeps its journal mode; that is no
+    // fault of the file.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(failure, "it is read-only", false);
+    if (*mode != "wal") return fail(failure, "it cannot use a write-ahead log (journal mode " + *mode + ")", false);
     // In WAL mode NORMAL still commits each transaction before it returns;
     // only the log's sync to the disk is left to checkpoints, which costs
     // durability on power loss but not on a crash of the program.
-    if (!sqlite::exec(db.get(), "PRAGMA synchronous=NORMAL", problem)) return std::nullopt;
+    if (!sqlite::exec(db, "PRAGMA synchronous=NORMAL", problem)) return failFromSqlite(failure, db, problem);
+    return true;
+}
 
+std::optional<OpenedStore> prepare(sqlite::Database db, OpenFailure& failure) {
+    // The file's shape is checked before anything is written to it, so that
+    // a file set aside is the file as it was found.
+    if (!passesQuickCheck(db.get(), failure) || !hasOurShape(db.get(), failure) || !takesWrites(db.get(), failure)) {
+        return std::nullopt;
+    }
+    std::string problem;
     auto table = KeyValueTable::open(db.get(), kStoreTableName, problem);
-    if (!table) return std::nullopt;
+    if (!table) {
+        failFromSqlite(failure, db.get(), problem);
+        return std::nullopt;
+    }
     return OpenedStore{std::move(db), std::move(table)};
+}
+
+void removeWithCompanions(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    for (const char* suffix : kCompanionSuffixes) std::filesystem::remove(withSuffix(file, suffix), ignored);
+}
+
+// Makes a whole, empty store under a name of its own beside the file, then
+// links it into place: the store's name never holds half a file, and when
+// another process got there first its file is left alone and used.
+bool createStoreFile(const std::filesystem::path& file, OpenFailure& failure) {
+    static std::atomic<int> counter{0};
+    const auto fresh = withSuffix(file, ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    removeWithCompanions(fresh);
+    bool made = false;
+    {
+        std::string problem;
+        int code = 0;
+        auto db = sqlite::open(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem, code);
+        if (!db) {
+            fail(failure, "it cannot be created: " + problem, saysDamaged(code));
+        } else if (!sqlite::exec(db.get(),
+                                 "CREATE TABLE " + sqlite::quoted(kStoreTableName) +
+                                     "(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                                 problem)) {
+            fail(failure, "it cannot be created: " + problem, false);
+        } else if (const auto mode = sqlite::singleText(db.get(), "PRAGMA journal_mode=WAL", problem); mode != "wal") {
+            fail(failure, "it cannot be created: " + (mode ? "journal mode " + *mode : problem), false);
+        } else {
+            made = true;
+        }
+        // Closing the last connection folds the log into the file.
+    }
+    if (made && taken(withSuffix(fresh, "-wal"))) made = fail(failure, "it cannot be created: its log was not folded in", false);
+    if (made && ::link(fresh.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+        made = fail(failure, std::string("it cannot be created: ") + std::strerror(errno), false);
+    }
+    removeWithCompanions(fresh);
+    return made;
 }
 
 } // namespace
 
-std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, std::string& problem) {
-    if (auto early = problemBeforeOpening(file)) {
-        problem = *early;
+bool saysDamaged(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int busyTimeoutMs, OpenFailure& failure) {
+    if (!taken(file) && !createStoreFile(file, failure)) return std::nullopt;
+    if (!checkBeforeOpening(file, failure)) return std::nullopt;
+    matchJournalModes(file);
+    std::string problem;
+    int code = 0;
+    auto db = sqlite::open(file.string(), SQLITE_OPEN_READWRITE, problem, code);
+    if (!db) {
+        fail(failure, problem, saysDamaged(code));
         return std::nullopt;
     }
-    auto db = sqlite::open(file.string(), problem);
-    if (!db) return std::nullopt;
-    return prepare(std::move(db), problem);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    return prepare(std::move(db), failure);
+}
+
+std::optional<MemoryBackend::Tables> readStoreTables(const std::filesystem::path& file, std::string& problem) {
+    if (!taken(file)) return MemoryBackend::Tables{};
+    auto readAs = [&](const std::string& name, int flags) -> std::optional<MemoryBackend::Tables> {
+        int code = 0;
+        auto db = sqlite::open(name, SQLITE_OPEN_READONLY | flags, problem, code);
+        if (!db) return std::nullopt;
+        sqlite3_busy_timeout(db.get(), 0);
+        return KeyValueTable::readAll(db.get(), problem);
+    };
+    if (auto tables = readAs(file.string(), 0)) return tables;
+    // Reading a database with a write-ahead log needs its shared-memory
+    // file, which a full disk or a read-only folder may not allow. With no
+    // log content and no rollback journal in the middle of a write, the file
+    // alone is the whole store and can be read as an unchanging file.
+    std::error_code error;
+    for (const char* journal : {"-wal", "-journal"}) {
+        const auto name = withSuffix(file, journal);
+        if (taken(name) && std::filesystem::file_size(name, error) != 0) return std::nullopt;
+    }
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(file, error).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return readAs(uri + "?immutable=1", SQLITE_OPEN_URI);
 }
 
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, std::string& problem) {

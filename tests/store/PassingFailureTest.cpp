@@ -1,0 +1,333 @@
+#include "StoreTestSupport.h"
+
+#include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
+#include "platform/store/sqlite/StoreFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace plonkaro {
+namespace {
+
+using testing::contentOf;
+using testing::RawDatabase;
+using testing::ScratchDirectory;
+using testing::waitForChild;
+
+namespace fs = std::filesystem;
+
+// The sanitizers' runtime opens a pipe to look at memory before it reports
+// on it; in a process with no descriptors left it reports a fault where
+// there is none, so those cases run in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRuntimeNeedsDescriptors = true;
+#else
+constexpr bool kRuntimeNeedsDescriptors = false;
+#endif
+
+bool skippedHere(const char* what) {
+    const bool skip = kRuntimeNeedsDescriptors && std::string(what).find("descriptors") != std::string::npos;
+    if (skip) std::printf("[ SKIPPED  ] %s: not under the sanitizers\n", what);
+    return skip;
+}
+
+// Which of SQLite's answers say the file itself is damaged: only those may
+// set it aside. Everything else passes.
+TEST(PassingFailure, OnlyADamagedFileIsTakenForOne) {
+    const struct {
+        int code;
+        bool damaged;
+    } cases[] = {
+        {SQLITE_NOTADB, true},           {SQLITE_CORRUPT, true},        {SQLITE_CORRUPT_INDEX, true},
+        {SQLITE_CORRUPT_SEQUENCE, true}, {SQLITE_FULL, false},          {SQLITE_BUSY, false},
+        {SQLITE_BUSY_SNAPSHOT, false},   {SQLITE_LOCKED, false},        {SQLITE_CANTOPEN, false},
+        {SQLITE_PERM, false},            {SQLITE_READONLY, false},      {SQLITE_READONLY_DBMOVED, false},
+        {SQLITE_IOERR, false},           {SQLITE_IOERR_READ, false},    {SQLITE_IOERR_SHORT_READ, false},
+        {SQLITE_IOERR_WRITE, false},     {SQLITE_IOERR_FSYNC, false},   {SQLITE_IOERR_SHMSIZE, false},
+        {SQLITE_NOMEM, false},           {SQLITE_AUTH, false},          {SQLITE_PROTOCOL, false},
+        {SQLITE_CANTOPEN_ISDIR, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(saysDamaged(c.code), c.damaged) << sqlite3_errstr(c.code) << " " << c.code;
+}
+
+// What a child process saw of the store, and what it said on stderr.
+struct ChildRun {
+    int status = 0;
+    Json seen;
+    std::vector<std::string> lines;
+};
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// Runs body in a child whose stderr and report go back through pipes: the
+// child may have no room to write a file, no descriptors left, or another
+// user's rights.
+ChildRun runInChild(const std::function<void(Json&)>& body) {
+    int report[2], errors[2];
+    if (::pipe(report) != 0 || ::pipe(errors) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        ::close(errors[0]);
+        ::dup2(errors[1], 2);
+        ::close(errors[1]);
+        Json seen = Json::object();
+        body(seen);
+        const std::string text = seen.dump();
+        (void)!::write(report[1], text.data(), text.size());
+        _exit(0);
+    }
+    ::close(report[1]);
+    ::close(errors[1]);
+    ChildRun run;
+    const std::string errorText = readAll(errors[0]);
+    const std::string reportText = readAll(report[0]);
+    run.status = waitForChild(pid);
+    run.seen = Json::parse(reportText.empty() ? "null" : reportText);
+    for (size_t start = 0, end; (end = errorText.find('\n', start)) != std::string::npos; start = end + 1) {
+        run.lines.push_back(errorText.substr(start, end - start));
+    }
+    return run;
+}
+
+// Takes another user's rights in the child, so that file modes count even
+// when the tests run as root. Without root the test's own user is held to
+// the modes already.
+void becomeAnotherUser() {
+    if (::geteuid() != 0) return;
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(4);
+}
+
+std::vector<std::string> namesWithoutJournals(const ScratchDirectory& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : dir.names()) {
+        const bool journal = name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
+        if (!journal) names.push_back(name);
+    }
+    return names;
+}
+
+const Json kHealthy = {{"allePunkte", 120}, {"animals", {"hund"}}};
+
+void makeHealthyStore(const fs::path& file) {
+    Store store(openSqliteBackend(file));
+    for (const auto& [key, value] : kHealthy.items()) store.write(key, value);
+    store.table("rating").write("events", 3);
+}
+
+struct PassingCase {
+    const char* what;
+    // Sets the failure up in the parent (a lock, a mode) before the child starts.
+    std::function<void(const fs::path& file)> before;
+    // Sets it up in the child, before the store is opened.
+    std::function<void()> inChild;
+    // Whether the store's values can still be read through the failure.
+    bool readable;
+};
+
+// Every passing failure at the start: the file stays where and as it is,
+// not a byte changed and nothing set aside; one line names the file; the
+// game plays on from what could be read, with saving() false, and sees its
+// own writes.
+TEST(PassingFailure, LeavesTheFileAsItIsAndPlaysOnInMemory) {
+    std::unique_ptr<RawDatabase> locker;
+    const std::vector<PassingCase> cases = {
+        {"a full disk", nullptr,
+         [] {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit none{0, 0};
+             ::setrlimit(RLIMIT_FSIZE, &none);
+         },
+         true},
+        {"no file descriptors left", nullptr,
+         [] {
+             while (::dup(0) >= 0) {
+             }
+         },
+         false},
+        {"a lock held by another connection",
+         [&](const fs::path& file) {
+             locker = std::make_unique<RawDatabase>(file);
+             locker->exec("PRAGMA locking_mode=EXCLUSIVE");
+             locker->exec("BEGIN EXCLUSIVE");
+         },
+         nullptr, true},
+        {"a file the player may not read", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
+         becomeAnotherUser, false},
+        {"a file the player may only read",
+         [](const fs::path& file) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         becomeAnotherUser, true},
+    };
+    for (const PassingCase& c : cases) {
+        if (skippedHere(c.what)) continue;
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        fs::permissions(dir.path(), fs::perms::all);
+        const auto file = dir / "store.db";
+        makeHealthyStore(file);
+        const std::string before = contentOf(file);
+        const auto namesBefore = dir.names();
+        if (c.before) c.before(file);
+
+        const ChildRun run = runInChild([&](Json& seen) {
+            if (c.inChild) c.inChild();
+            Store store(openSqliteBackend(file));
+            seen["all"] = store.all();
+            seen["saving"] = store.saving();
+            store.write("allePunkte", 500);
+            seen["afterWrite"] = store.read("allePunkte").value_or(nullptr);
+        });
+        locker.reset();
+
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(run.seen["saving"], false);
+        EXPECT_EQ(run.seen["all"], c.readable ? kHealthy : Json::object());
+        EXPECT_EQ(run.seen["afterWrite"], 500);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_NE(run.lines[0].find(file.string()), std::string::npos) << run.lines[0];
+        // SQLite may have made its journal files beside the file; nothing
+        // else is there, and the file holds every byte it held.
+        EXPECT_EQ(namesWithoutJournals(dir), namesBefore);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(contentOf(file) == before);
+        EXPECT_EQ(Store(openSqliteBackend(file)).read("allePunkte"), Json(120));
+    }
+}
+
+} // namespace
+} // namespace plonkaro
+
+namespace plonkaro {
+namespace {
+
+// Once the failure has passed, the next write saves: what changed meanwhile
+// when the store began from what it read, or only what the file holds and
+// the new write when nothing could be read (nothing is written over a file
+// that could not be read).
+TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
+    struct ResumeCase {
+        const char* what;
+        std::function<void(const fs::path& file)> before;
+        std::function<void()> fail;
+        std::function<void(const fs::path& file)> mend;
+        Json expected;
+    };
+    std::vector<int> spare;
+    const std::vector<ResumeCase> cases = {
+        {"descriptors run out, then freed", nullptr,
+         [&] {
+             for (int fd; (fd = ::dup(0)) >= 0;) spare.push_back(fd);
+         },
+         [&](const fs::path&) {
+             for (int fd : spare) ::close(fd);
+         },
+         // Nothing could be read: the file's own values stay, the new write lands.
+         {{"allePunkte", 120}, {"animals", {"hund"}}, {"winner", 1}}},
+        {"a read-only file made writable again",
+         [](const fs::path& file) {
+             if (::geteuid() == 0 && ::chown(file.c_str(), 65534, 65534) != 0) throw std::runtime_error("chown");
+             fs::permissions(file.parent_path(), fs::perms::all);
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         becomeAnotherUser,
+         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); },
+         // What was read is played on with, and its change saved.
+         {{"allePunkte", 500}, {"animals", {"hund"}}, {"winner", 1}}},
+    };
+    for (const ResumeCase& c : cases) {
+        if (skippedHere(c.what)) continue;
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        const auto file = dir / "store.db";
+        makeHealthyStore(file);
+        if (c.before) c.before(file);
+        const ChildRun run = runInChild([&](Json& seen) {
+            c.fail();
+            Store store(openSqliteBackend(file));
+            store.write("allePunkte", 500);
+            seen["savingWhileFailing"] = store.saving();
+            c.mend(file);
+            store.write("winner", 1);
+            seen["savingAfterwards"] = store.saving();
+        });
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(run.seen["savingWhileFailing"], false);
+        EXPECT_EQ(run.seen["savingAfterwards"], true) << ::testing::PrintToString(run.lines);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Store(openSqliteBackend(file)).all(), c.expected);
+        EXPECT_EQ(Store(openSqliteBackend(file)).table("rating").read("events"), Json(3));
+    }
+}
+
+// A first start on a full disk leaves nothing under the store's name (a
+// partial file would be set aside at the next start) and plays on; the
+// next start with room makes the store.
+TEST(PassingFailure, AFirstStartOnAFullDiskLeavesNoFileBehind) {
+    ScratchDirectory dir;
+    const auto file = dir / "store.db";
+    const ChildRun run = runInChild([&](Json& seen) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        Store store(openSqliteBackend(file));
+        store.write("sound", "an");
+        seen["sound"] = store.read("sound").value_or(nullptr);
+        seen["saving"] = store.saving();
+    });
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.seen["sound"], "an");
+    EXPECT_EQ(run.seen["saving"], false);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+    const auto lines = testing::stderrLinesOf([&] {
+        Store store(openSqliteBackend(file));
+        store.write("sound", "an");
+        EXPECT_TRUE(store.saving());
+    });
+    EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"sound", "an"}}));
+}
+
+// Two first starts at the same moment: one makes the file, the other uses
+// it; neither sets the other's file aside, and both writes are kept.
+TEST(PassingFailure, TwoFirstStartsAtOnceShareOneFile) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        ScratchDirectory dir;
+        const auto file = dir / "store.db";
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (const char* key : {"first", "second"}) {
+            children.push_back(testing::startChild([&] {
+                ::close(go[1]);
+                char byte;
+                (void)!::read(go[0], &byte, 1);
+                Store store(openSqliteBackend(file));
+                store.write(key, 1);
+                if (!store.saving()) _exit(5);
+            }));
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // both children start at once
+        for (pid_t child : children) EXPECT_EQ(waitForChild(child), 0);
+        EXPECT_EQ(namesWithoutJournals(dir), std::vector<std::string>{"store.db"});
+        EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"first", 1}, {"second", 1}}));
+    }
+}
+
+} // namespace
+} // namespace plonkaro

@@ -61,6 +61,7 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     addChild(myImage4);
 
     LoadingTimer = std::make_unique<Timer>(context_.scheduler, kLoadingMs);
+    ownTimer(*LoadingTimer);
     addedToStage.bind(this, &MarvoltHomeView::view1_creationCompleteHandler);
     backKeyPressed.bind(this, &MarvoltHomeView::view1_viewDeactivateHandler);
 }

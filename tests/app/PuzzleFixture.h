@@ -10,9 +10,22 @@
 
 namespace plonkaro::testing {
 
+// Lays a puzzle's tiles side by side on the floor in word order, at rest
+// (tests may move bodies; the autoplayer may not).
+inline void spellWord(PuzzleView& v) {
+    const float s = static_cast<float>(v._scaleFactor);
+    const float side = 100 * s / 30, groundTop = (v.SWF_HEIGHT - 115 * s) / 30;
+    for (std::size_t i = 0; i < v.my_array2.size(); ++i) {
+        b2Body* tile = v.my_array2[i];
+        tile->SetTransform({side * (0.55f + 1.05f * static_cast<float>(i)), groundTop - side / 2}, 0);
+        tile->SetLinearVelocity({0, 0});
+        tile->SetAngularVelocity(0);
+        tile->SetAwake(false);
+    }
+}
+
 // A program whose next puzzle of a category picks a chosen word, and the
-// means to lay that word's tiles in order on the floor at once (tests may
-// move bodies; the autoplayer may not).
+// means to lay that word's tiles in order on the floor at once.
 class PuzzleFixture : public ::testing::Test {
 protected:
     PuzzleView& view() {
@@ -27,18 +40,7 @@ protected:
     }
 
     // Lays the tiles side by side on the floor in word order, at rest.
-    void spellWord() {
-        PuzzleView& v = view();
-        const float s = static_cast<float>(v._scaleFactor);
-        const float side = 100 * s / 30, groundTop = (v.SWF_HEIGHT - 115 * s) / 30;
-        for (std::size_t i = 0; i < v.my_array2.size(); ++i) {
-            b2Body* tile = v.my_array2[i];
-            tile->SetTransform({side * (0.55f + 1.05f * static_cast<float>(i)), groundTop - side / 2}, 0);
-            tile->SetLinearVelocity({0, 0});
-            tile->SetAngularVelocity(0);
-            tile->SetAwake(false);
-        }
-    }
+    void spellWord() { testing::spellWord(view()); }
 
     // Swaps two tiles' places (a broken order).
     void swapTiles(std::size_t a, std::size_t b) {

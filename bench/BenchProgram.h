@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "platform/runtime/RecordingSystem.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "platform/ui/Navigator.h"
 #include "views/Category.h"
 #include "views/PuzzleView.h"
@@ -27,7 +28,7 @@ public:
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
         dir_ = pattern;
         ProgramOptions options;
-        options.storeFile = dir_ / "store.sqlite";
+        options.store = openSqliteStore(dir_ / "store.sqlite");
         program_ = std::make_unique<Program>(std::move(options), system_);
         program_->start();
     }

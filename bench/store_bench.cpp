@@ -4,6 +4,7 @@
 // percentile of single writes are shown, not only their mean.
 
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -71,14 +72,14 @@ void timeEachWrite(benchmark::State& state, Write&& write) {
 
 void StoreWrite(benchmark::State& state) {
     ScratchFile scratch;
-    plonkaro::Store store(scratch.file());
+    plonkaro::Store store(plonkaro::openSqliteBackend(scratch.file()));
     timeEachWrite(state, [&](long long i) { store.write("allePunkte", i); });
 }
 
 // The solved list grows to 50 words; the write of a long list costs more.
 void StoreWriteOfASolvedList(benchmark::State& state) {
     ScratchFile scratch;
-    plonkaro::Store store(scratch.file());
+    plonkaro::Store store(plonkaro::openSqliteBackend(scratch.file()));
     plonkaro::Json words = plonkaro::Json::array();
     for (int i = 0; i < 50; ++i) words.push_back("wort" + std::to_string(i));
     timeEachWrite(state, [&](long long) { store.write("animals", words); });
@@ -87,7 +88,7 @@ void StoreWriteOfASolvedList(benchmark::State& state) {
 // The writes of one solved puzzle, made as one batch.
 void StoreBatchOfASolve(benchmark::State& state) {
     ScratchFile scratch;
-    plonkaro::Store store(scratch.file());
+    plonkaro::Store store(plonkaro::openSqliteBackend(scratch.file()));
     timeEachWrite(state, [&](long long i) {
         plonkaro::Store::Batch batch(store);
         store.write("animals", plonkaro::Json::array({"hund", "katze"}));
@@ -99,7 +100,7 @@ void StoreBatchOfASolve(benchmark::State& state) {
 
 void StoreRead(benchmark::State& state) {
     ScratchFile scratch;
-    plonkaro::Store store(scratch.file());
+    plonkaro::Store store(plonkaro::openSqliteBackend(scratch.file()));
     store.write("allePunkte", 1234);
     timeEachWrite(state, [&](long long) { benchmark::DoNotOptimize(store.read("allePunkte")); });
 }

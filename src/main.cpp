@@ -7,6 +7,7 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/SdlSystem.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <SDL.h>
 
@@ -93,7 +94,7 @@ public:
 private:
     static ProgramOptions options() {
         ProgramOptions o;
-        o.storeFile = storeFile();
+        o.store = openSqliteStore(storeFile());
         o.stageWidth = kStageWidth;
         o.stageHeight = kStageHeight;
         o.seed = SDL_GetPerformanceCounter();

@@ -7,6 +7,7 @@
 #include "platform/render/SoftwareTarget.h"
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/PuzzleView.h"
 
 #include <charconv>
@@ -46,10 +47,10 @@ void expectArgs(const std::vector<std::string>& w, std::size_t count) {
 ScriptRunner::ScriptRunner(const RunnerOptions& options, std::ostream& out) : seed_(options.seed), out_(out) {
     ProgramOptions po;
     if (options.store) {
-        po.storeFile = *options.store;
+        po.store = openSqliteStore(*options.store);
     } else {
         tempStore_ = std::make_unique<TempStore>();
-        po.storeFile = tempStore_->file();
+        po.store = openSqliteStore(tempStore_->file());
     }
     po.stageWidth = options.width;
     po.stageHeight = options.height;

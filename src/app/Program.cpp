@@ -25,7 +25,7 @@ Program::Program(ProgramOptions options, System& system)
     pictures_ = std::make_unique<PictureLibrary>();
     sounds_ = std::make_unique<SoundLibrary>();
     tileFaces_ = std::make_unique<TileFaces>(*text_);
-    store_ = std::make_unique<Store>(options.storeFile);
+    store_ = options.store ? std::move(options.store) : std::make_unique<Store>(nullptr);
     std::unique_ptr<Audio> output = options.audio ? std::move(options.audio) : std::make_unique<SilentAudio>();
     audio_ = std::make_unique<RecordingAudio>(std::move(output), [this] { return scheduler_.now(); });
     ads_ = std::make_unique<LocalAdService>(stage_, pictures_->get("houseBanner"), system_,

@@ -8,7 +8,6 @@
 #include "views/ViewContext.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 namespace plonkaro {
@@ -23,7 +22,9 @@ class TextEngine;
 class TileFaces;
 
 struct ProgramOptions {
-    std::filesystem::path storeFile;
+    // The player's store, opened by whoever runs the program (a SQLite file
+    // on the desktop, documents in a browser); none: a store in memory.
+    std::unique_ptr<Store> store;
     int stageWidth = 1280;
     int stageHeight = 720;
     std::uint64_t seed = 1;

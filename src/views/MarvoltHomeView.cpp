@@ -68,6 +68,8 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
 
 void MarvoltHomeView::view1_creationCompleteHandler() {
     Store& store = context_.store;
+    // The defaults are read and written in one transaction.
+    Store::Batch batch(store);
     containerEndResult = make<Container>();
     containerEndResult->name = "containerEndResult";
     addChild(containerEndResult);

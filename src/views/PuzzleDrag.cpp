@@ -4,9 +4,9 @@
 
 #include "PuzzleView.h"
 
+#include "Scoring.h"
 #include "app/StoreKeys.h"
 #include "platform/display/Stage.h"
-#include "platform/store/Readings.h"
 
 namespace plonkaro {
 
@@ -37,8 +37,7 @@ private:
 
 void PuzzleView::MausGedrueckt(PointerEvent&) {
     _mouseDown = true;
-    const double presses = readPlain(context_.store.read(keys::kPressCount)).value_or(0);
-    context_.store.write(keys::kPressCount, presses + 1);
+    incrementCounter(context_.store, keys::kPressCount);
 }
 
 void PuzzleView::MausLosgelassen(PointerEvent&) { _mouseDown = false; }

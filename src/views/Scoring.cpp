@@ -24,16 +24,19 @@ const std::array<StarPlace, 3>& starPlaces() {
 }
 
 void incrementCounter(Store& store, const char* key) {
+    Store::Batch batch(store);
     store.write(key, readPlain(store.read(key)).value_or(0) + 1);
 }
 
 void writeRecordPoints(Store& store, long long points) {
+    Store::Batch batch(store);
     const std::optional<Json> stored = store.read(keys::kRecordPoints);
     const double previous = isSet(stored) ? readInt(stored).value_or(0) : 0;
     store.write(keys::kRecordPoints, static_cast<double>(points) > previous ? static_cast<double>(points) : previous);
 }
 
 void addSolvePoints(Store& store, const char* categoryPointsKey, long long points) {
+    Store::Batch batch(store);
     const double total = readInt(store.read(keys::kTotalPoints)).value_or(0);
     store.write(keys::kTotalPoints, total + static_cast<double>(points));
     const double category = readPlain(store.read(categoryPointsKey)).value_or(0);
@@ -49,6 +52,10 @@ int SolveOutcome::stars() const {
 SolveOutcome recordSolve(Store& store, const Category& category, std::vector<std::string>& solved,
                          const std::string& word, int t, double u) {
     Store::Batch batch(store);
+    // The list as stored inside this transaction, not the copy the puzzle
+    // took at its start: a word solved meanwhile by another copy of the
+    // game stays in the list.
+    solved = readTextList(store.read(category.solvedKey)).value_or(std::vector<std::string>{});
     solved.push_back(word);
     store.write(category.solvedKey, solved);
     incrementCounter(store, keys::kSolvedCount);

@@ -31,7 +31,7 @@ struct StarPlace {
 };
 const std::array<StarPlace, 3>& starPlaces();
 
-// Store updates of a solve, each read and written at once.
+// Store updates of a solve, each read and written in one transaction.
 void incrementCounter(Store& store, const char* key);
 // The best points of a record solve: the larger of these points and the
 // previous best.
@@ -50,7 +50,8 @@ struct SolveOutcome {
 };
 
 // Writes a puzzle solved in t seconds to the store, in one transaction and
-// in this order: the solved list with the word appended, the counters, then
+// in this order: the solved list as stored with the word appended (solved
+// becomes that list), the counters, then
 // on a record the best points, the total, the category's points and the
 // record time, otherwise the total and the category's points. u is the
 // uniform random number of the points' bonus.

@@ -10,9 +10,8 @@
 
 namespace plonkaro::testing {
 
-// Lays a puzzle's tiles side by side on the floor in word order, at rest
-// (tests may move bodies; the autoplayer may not).
-inline void spellWord(PuzzleView& v) {
+// Lays the tiles side by side on the floor in word order, at rest.
+inline void layWordOnFloor(PuzzleView& v) {
     const float s = static_cast<float>(v._scaleFactor);
     const float side = 100 * s / 30, groundTop = (v.SWF_HEIGHT - 115 * s) / 30;
     for (std::size_t i = 0; i < v.my_array2.size(); ++i) {
@@ -25,7 +24,8 @@ inline void spellWord(PuzzleView& v) {
 }
 
 // A program whose next puzzle of a category picks a chosen word, and the
-// means to lay that word's tiles in order on the floor at once.
+// means to lay that word's tiles in order on the floor at once (tests may
+// move bodies; the autoplayer may not).
 class PuzzleFixture : public ::testing::Test {
 protected:
     PuzzleView& view() {
@@ -39,8 +39,7 @@ protected:
         p.open(c.puzzleView);
     }
 
-    // Lays the tiles side by side on the floor in word order, at rest.
-    void spellWord() { testing::spellWord(view()); }
+    void spellWord() { layWordOnFloor(view()); }
 
     // Swaps two tiles' places (a broken order).
     void swapTiles(std::size_t a, std::size_t b) {

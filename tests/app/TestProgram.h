@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/Category.h"
 #include "platform/runtime/RecordingSystem.h"
 
@@ -20,12 +21,17 @@ public:
                          bool failRating = false) {
         std::string pattern = (std::filesystem::temp_directory_path() / "plonkaro-test-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
+        storeFile_ = dir_ / "store.sqlite";
         open(width, height, seed, failAds, failRating);
+    }
+    // A second copy of the game on another program's store file.
+    static std::unique_ptr<TestProgram> onStore(const std::filesystem::path& storeFile, std::uint64_t seed = 1) {
+        return std::unique_ptr<TestProgram>(new TestProgram(storeFile, seed));
     }
     ~TestProgram() {
         program_.reset();
         std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
 
     // Ends the program and starts a new one on the same store, as a relaunch does.
@@ -38,7 +44,7 @@ public:
     Program& operator*() { return *program_; }
     Program* operator->() { return program_.get(); }
     RecordingSystem& system() { return *system_; }
-    std::filesystem::path storeFile() const { return dir_ / "store.sqlite"; }
+    const std::filesystem::path& storeFile() const { return storeFile_; }
 
     // Lets the clock run, frame by frame.
     void wait(double ms) { program_->scheduler().advance(ms); }
@@ -51,10 +57,14 @@ public:
     }
 
 private:
+    TestProgram(const std::filesystem::path& storeFile, std::uint64_t seed) : storeFile_(storeFile) {
+        open(1280, 720, seed, false, false);
+    }
+
     void open(int width, int height, std::uint64_t seed, bool failAds, bool failRating) {
         if (!system_) system_ = std::make_unique<RecordingSystem>();
         ProgramOptions options;
-        options.storeFile = storeFile();
+        options.store = openSqliteStore(storeFile());
         options.stageWidth = width;
         options.stageHeight = height;
         options.seed = seed;
@@ -64,7 +74,8 @@ private:
         program_->start();
     }
 
-    std::filesystem::path dir_;
+    std::filesystem::path dir_;  // empty for a copy on another program's store
+    std::filesystem::path storeFile_;
     std::unique_ptr<RecordingSystem> system_;
     std::unique_ptr<Program> program_;
 };

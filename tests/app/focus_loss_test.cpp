@@ -54,7 +54,7 @@ bool showResultButtons(TestProgram& p, const Category& c) {
     p.open(c.puzzleView);
     auto* puzzle = dynamic_cast<PuzzleView*>(p->navigator().activeView());
     if (!puzzle) return false;
-    testing::spellWord(*puzzle);
+    testing::layWordOnFloor(*puzzle);
     p.wait(5200);
     return puzzle->resultButtonsShown();
 }

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "app/StoreKeys.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <cmath>
 #include <set>
@@ -80,7 +81,7 @@ std::vector<std::string> brokenInvariants(const nlohmann::json& store) {
 }
 
 nlohmann::json readStoreFile(const std::filesystem::path& file) {
-    Store store(file);
+    Store store(openSqliteBackend(file));
     return store.all();
 }
 

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "platform/display/Label.h"
 #include "platform/services/LocalRatingService.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     TextEngine text;
     Stage stage{1280, 720};
     RecordingSystem system;
-    std::unique_ptr<Store> store = std::make_unique<Store>(dir.path() / "player.db");
+    std::unique_ptr<Store> store = openSqliteStore(dir.path() / "player.db");
     std::unique_ptr<LocalRatingService> service;
 
     // A new program run: the service and the store are made anew on the
@@ -62,7 +63,7 @@ protected:
     LocalRatingService& restart(bool failing = false) {
         service.reset();
         store.reset();
-        store = std::make_unique<Store>(dir.path() / "player.db");
+        store = openSqliteStore(dir.path() / "player.db");
         service = std::make_unique<LocalRatingService>(store->table(kTable), stage, system, text, kStoreUrl,
                                                        failing);
         configure(*service);

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <csignal>
 
@@ -21,7 +22,7 @@ Rows committedRows(RawDatabase& raw) {
 // ends, all at once.
 TEST(Batch, CommitsAllTogetherWhenTheOutermostEnds) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     RawDatabase raw(dir / "store.db");
     store.write("before", 1);
     {
@@ -45,7 +46,7 @@ TEST(Batch, CommitsAllTogetherWhenTheOutermostEnds) {
 
 TEST(Batch, CoversSideTablesToo) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     Store::Table rating = store.table("rating");
     RawDatabase raw(dir / "store.db");
     {
@@ -66,7 +67,7 @@ TEST(Batch, IsAllOrNothingWhenTheProcessDies) {
         ScratchDirectory dir;
         const auto file = dir / "store.db";
         const pid_t child = testing::startChild([&] {
-            Store store(file);
+            Store store(openSqliteBackend(file));
             store.write("before", 1);
             {
                 Store::Batch batch(store);
@@ -83,7 +84,7 @@ TEST(Batch, IsAllOrNothingWhenTheProcessDies) {
         const int status = testing::waitForChild(child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
-        Store store(file);
+        Store store(openSqliteBackend(file));
         if (diesInside) {
             EXPECT_EQ(store.all(), (Json{{"before", 1}}));
         } else {

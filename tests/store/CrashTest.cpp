@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -39,7 +40,7 @@ void send(int pipe, Report report) {
 // The writer: single writes, an overwritten counter, and batches (with a
 // nested batch and a side table in them), as fast as it can, until killed.
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& file, std::uint32_t firstId, int pipe) {
-    Store store(file);
+    Store store(openSqliteBackend(file));
     Store::Table side = store.table("rating");
     for (std::uint32_t id = firstId;; ++id) {
         if (id % 3 == 0) {
@@ -116,7 +117,7 @@ TEST(Crash, KilledWriterLosesNoReturnedWriteAndNoBatchIsHalfThere) {
 
     ScratchDirectory dir;
     const auto file = dir / "store.db";
-    { Store create(file); }  // so that no kill falls before the file exists
+    { Store create(openSqliteBackend(file)); }  // so that no kill falls before the file exists
 
     Reported reported;
     for (int round = 0; round < kRounds; ++round) {
@@ -144,7 +145,7 @@ TEST(Crash, KilledWriterLosesNoReturnedWriteAndNoBatchIsHalfThere) {
         close(fds[0]);
 
         const auto lines = testing::stderrLinesOf([&] {
-            Store store(file);
+            Store store(openSqliteBackend(file));
             expectConsistent(store, reported);
         });
         ASSERT_TRUE(lines.empty()) << lines[0];

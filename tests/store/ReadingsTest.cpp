@@ -2,6 +2,7 @@
 
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <cmath>
 #include <limits>
@@ -95,12 +96,12 @@ TEST(Readings, OfEveryKindOfStoredValue) {
     ScratchDirectory dir;
     const auto cases = readingCases();
     {
-        Store store(dir / "store.db");
+        Store store(openSqliteBackend(dir / "store.db"));
         for (const auto& c : cases) {
             if (c.written) store.write(c.name, *c.written);
         }
     }
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         expectReadings(c, store.read(c.name));

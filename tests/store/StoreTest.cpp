@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <limits>
 
@@ -58,14 +59,14 @@ TEST(Store, ValuesRoundTripWithinARunAndAcrossRuns) {
     ScratchDirectory dir;
     const auto cases = roundTrips();
     {
-        Store store(dir / "store.db");
+        Store store(openSqliteBackend(dir / "store.db"));
         for (const auto& c : cases) store.write(c.key, c.value);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.key);
             expectSameValue(store.read(c.key), c.value);
         }
     }
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     const Json all = store.all();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -78,7 +79,7 @@ TEST(Store, ValuesRoundTripWithinARunAndAcrossRuns) {
 
 TEST(Store, AbsentIsNotNull) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     EXPECT_EQ(store.read("never"), std::nullopt);
     store.write("reset", nullptr);
     EXPECT_EQ(store.read("reset"), Json(nullptr));
@@ -87,7 +88,7 @@ TEST(Store, AbsentIsNotNull) {
 TEST(Store, NumbersThatAreNotFiniteAreStoredAsNull) {
     ScratchDirectory dir;
     {
-        Store store(dir / "store.db");
+        Store store(openSqliteBackend(dir / "store.db"));
         store.write("nan", std::numeric_limits<double>::quiet_NaN());
         store.write("inf", std::numeric_limits<double>::infinity());
         store.write("-inf", -std::numeric_limits<double>::infinity());
@@ -99,7 +100,7 @@ TEST(Store, NumbersThatAreNotFiniteAreStoredAsNull) {
 
 TEST(Store, WriteReplacesAndIsVisibleAtOnce) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     store.write("allePunkte", 0);
     store.write("allePunkte", 250);
     EXPECT_EQ(store.read("allePunkte"), Json(250));
@@ -112,7 +113,7 @@ TEST(Store, WriteReplacesAndIsVisibleAtOnce) {
 // sees it while the store is still open.
 TEST(Store, WriteIsCommittedBeforeItReturns) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     RawDatabase raw(dir / "store.db");
     store.write("toucher", 1);
     EXPECT_EQ(raw.single("SELECT value FROM store WHERE key = 'toucher'"), "1");
@@ -122,7 +123,7 @@ TEST(Store, WriteIsCommittedBeforeItReturns) {
 
 TEST(Store, FileUsesWriteAheadLogAndTheStoreTable) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     store.write("k", 1);
     RawDatabase raw(dir / "store.db");
     EXPECT_EQ(raw.single("PRAGMA journal_mode"), "wal");
@@ -134,13 +135,13 @@ TEST(Store, FileUsesWriteAheadLogAndTheStoreTable) {
 // never throws; writing the key again repairs it.
 TEST(Store, RowsThatAreNotJsonReadAsAbsent) {
     ScratchDirectory dir;
-    { Store create(dir / "store.db"); }
+    { Store create(openSqliteBackend(dir / "store.db")); }
     {
         RawDatabase raw(dir / "store.db");
         raw.exec("INSERT INTO store VALUES ('broken', '{not json'), ('empty', ''), ('trailing', '\"a\" b'),"
                  " ('number', '12'), ('spaced', ' [\"a\"] '), ('huge', '1e400'), ('blob', x'00ff')");
     }
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     std::vector<std::string> lines = stderrLinesOf([&] {
         for (const char* key : {"broken", "empty", "trailing", "huge", "blob"}) {
             EXPECT_NO_THROW(EXPECT_EQ(store.read(key), std::nullopt) << key);
@@ -158,7 +159,7 @@ TEST(Store, RowsThatAreNotJsonReadAsAbsent) {
 // replacement characters instead of throwing.
 TEST(Store, TextThatIsNotUtf8IsKeptWithoutThrowing) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     EXPECT_NO_THROW(store.write("bad", std::string("ok\xff\xfe" "end")));
     const auto value = store.read("bad");
     ASSERT_TRUE(value && value->is_string());
@@ -169,7 +170,7 @@ TEST(Store, TextThatIsNotUtf8IsKeptWithoutThrowing) {
 TEST(SideTable, HasItsOwnKeysAndPersists) {
     ScratchDirectory dir;
     {
-        Store store(dir / "store.db");
+        Store store(openSqliteBackend(dir / "store.db"));
         Store::Table rating = store.table("rating_state");
         rating.write("events", 3);
         store.write("events", "store's own");
@@ -177,7 +178,7 @@ TEST(SideTable, HasItsOwnKeysAndPersists) {
         EXPECT_EQ(store.read("events"), Json("store's own"));
         EXPECT_EQ(store.all(), (Json{{"events", "store's own"}}));
     }
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     EXPECT_EQ(store.table("rating_state").read("events"), Json(3));
     EXPECT_EQ(store.table("other").read("events"), std::nullopt);
 }
@@ -188,7 +189,7 @@ TEST(SideTable, NamesThatAreNotPlainAreRefused) {
     for (const char* name : names) {
         SCOPED_TRACE(std::string("name \"") + name + "\"");
         ScratchDirectory dir;
-        Store store(dir / "store.db");
+        Store store(openSqliteBackend(dir / "store.db"));
         store.write("kept", 1);
         const auto lines = stderrLinesOf([&] {
             Store::Table table = store.table(name);
@@ -207,12 +208,12 @@ TEST(SideTable, NamesThatAreNotPlainAreRefused) {
 // under another name in the file and the service starts afresh.
 TEST(SideTable, OfAnotherShapeIsKeptAsideInTheFile) {
     ScratchDirectory dir;
-    { Store create(dir / "store.db"); }
+    { Store create(openSqliteBackend(dir / "store.db")); }
     {
         RawDatabase raw(dir / "store.db");
         raw.exec("CREATE TABLE rating(a, b, c); INSERT INTO rating VALUES (1, 2, 3)");
     }
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     std::vector<std::string> lines = stderrLinesOf([&] {
         Store::Table rating = store.table("rating");
         EXPECT_EQ(rating.read("a"), std::nullopt);
@@ -231,7 +232,7 @@ TEST(SideTable, OfAnotherShapeIsKeptAsideInTheFile) {
 // once the lock is gone.
 TEST(Store, WriteFailureIsReportedNotThrown) {
     ScratchDirectory dir;
-    Store store(dir / "store.db");
+    Store store(openSqliteBackend(dir / "store.db"));
     store.write("sound", "an");
     RawDatabase other(dir / "store.db");
     other.exec("BEGIN IMMEDIATE");
@@ -252,13 +253,13 @@ TEST(Store, WithoutAUsableDirectoryTheStoreLivesInMemory) {
     ScratchDirectory dir;
     const auto file = dir / "missing" / "store.db";
     std::vector<std::string> lines = stderrLinesOf([&] {
-        Store store(file);
+        Store store(openSqliteBackend(file));
         store.write("sound", "an");
         EXPECT_EQ(store.read("sound"), Json("an"));
     });
     EXPECT_FALSE(lines.empty());
     EXPECT_FALSE(std::filesystem::exists(file));
-    stderrLinesOf([&] { EXPECT_EQ(Store(file).read("sound"), std::nullopt); });
+    stderrLinesOf([&] { EXPECT_EQ(Store(openSqliteBackend(file)).read("sound"), std::nullopt); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "platform/store/Store.h"
+#include "platform/store/sqlite/SqliteStore.h"
 
 #include <chrono>
 #include <functional>
@@ -29,7 +30,7 @@ std::string randomBytes(size_t size, unsigned seed) {
 // that cut gives for its full size.
 void makeTruncatedStore(const fs::path& file, const std::function<uintmax_t(uintmax_t)>& cut) {
     {
-        Store store(file);
+        Store store(openSqliteBackend(file));
         Store::Batch batch(store);
         for (int i = 0; i < 3000; ++i) store.write("key" + std::to_string(i), "value of key " + std::to_string(i));
     }
@@ -104,7 +105,7 @@ TEST(UnusableFile, IsKeptAsideAndTheStoreStartsEmpty) {
         const std::string before = fingerprint(file);
 
         const auto lines = stderrLinesOf([&] {
-            Store store(file);
+            Store store(openSqliteBackend(file));
             EXPECT_EQ(store.all(), Json::object());
             EXPECT_EQ(store.read("key0"), std::nullopt);
             store.write("sound", "an");
@@ -118,7 +119,7 @@ TEST(UnusableFile, IsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
 
         // The fresh file is a proper store: it keeps the write and opens quietly.
-        const auto reopened = stderrLinesOf([&] { EXPECT_EQ(Store(file).all(), (Json{{"sound", "an"}})); });
+        const auto reopened = stderrLinesOf([&] { EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"sound", "an"}})); });
         EXPECT_TRUE(reopened.empty()) << ::testing::PrintToString(reopened);
         EXPECT_EQ(namesContaining(dir, "store.db.corrupt-"), aside);
     }
@@ -134,7 +135,7 @@ TEST(UnusableFile, TakesItsJournalFilesAlong) {
     writeFile(dir / "store.db-journal", randomBytes(4096, 3));
 
     const auto lines = stderrLinesOf([&] {
-        Store store(file);
+        Store store(openSqliteBackend(file));
         store.write("k", 1);
     });
     EXPECT_EQ(lines.size(), 1u);
@@ -142,7 +143,7 @@ TEST(UnusableFile, TakesItsJournalFilesAlong) {
     ASSERT_EQ(aside.size(), 3u) << ::testing::PrintToString(dir.names());
     EXPECT_EQ(contentOf(dir / (aside[0] + "-journal")), randomBytes(4096, 3));
     EXPECT_EQ(contentOf(dir / (aside[0] + "-wal")), randomBytes(4096, 2));
-    EXPECT_EQ(Store(file).all(), (Json{{"k", 1}}));
+    EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"k", 1}}));
 }
 
 // Earlier files kept aside are never overwritten, even under the same
@@ -160,7 +161,7 @@ TEST(UnusableFile, NeverOverwritesAFileKeptEarlier) {
     }
     writeFile(file, "not a database at all, but long enough to be looked at by SQLite......................");
 
-    stderrLinesOf([&] { Store store(file); });
+    stderrLinesOf([&] { Store store(openSqliteBackend(file)); });
 
     std::vector<std::string> fresh;
     for (const auto& name : namesContaining(dir, "store.db.corrupt-")) {
@@ -203,7 +204,7 @@ TEST(UsableFile, IsUsedAsItIs) {
         const auto file = dir / "store.db";
         makeDatabase(file, c.sql);
         const auto lines = stderrLinesOf([&] {
-            Store store(file);
+            Store store(openSqliteBackend(file));
             EXPECT_EQ(store.all(), c.expected);
             store.write("active", "yes");
         });

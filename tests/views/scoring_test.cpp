@@ -1,5 +1,6 @@
 #include "app/StoreKeys.h"
 #include "platform/store/Readings.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/CategoryReset.h"
 #include "views/Scoring.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // A store in a fresh folder that remembers every write in order.
 struct ScratchStore : ::testing::Test {
-    ScratchStore() : dir(makeDir()), store(dir / "store.sqlite") {
+    ScratchStore() : dir(makeDir()), store(openSqliteBackend(dir / "store.sqlite")) {
         store.setWriteObserver([this](std::string_view key, const Json& value) { writes.emplace_back(key, value); });
     }
     ~ScratchStore() override { std::filesystem::remove_all(dir); }
@@ -50,8 +51,10 @@ TEST_F(ScratchStore, AnEqualTimeIsNoRecordAndShowsTheStoredOne) {
     const SolveOutcome o = solve(20, 0, category(2));
     EXPECT_FALSE(o.record);
     EXPECT_EQ(o.text, "Time: 20\nRecord: 20\nPoints: 1250");
+    // The sport list as stored (none yet) gets the word, whatever list the
+    // caller held.
     const std::vector<std::pair<std::string, Json>> expected{
-        {"sport", Json::array({"hund", "hund"})}, {"winner", 2}, {"allePunkte", 2500}, {"punkteLvl2", 1250}};
+        {"sport", Json::array({"hund"})}, {"winner", 2}, {"allePunkte", 2500}, {"punkteLvl2", 1250}};
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(store.read(keys::kPointsAnimals), Json(1250));
 }

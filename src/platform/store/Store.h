@@ -1,48 +1,44 @@
 #pragma once
 
+#include "StoreBackend.h"
+
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-
 namespace plonkaro {
 
 using Json = nlohmann::json;
 
-// The player's persistent key-value store: one SQLite file, table
-// store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) with each value
-// as JSON text (a number, a string, an array of strings, or null).
+// The player's persistent key-value store: values as JSON text (a number, a
+// string, an array of strings, or null) under text keys, kept by a backend
+// (a SQLite file on the desktop, whole documents in a browser, memory).
 //
-// Every write is committed before write() returns (WAL journal, synchronous
-// NORMAL), so a crash loses no write that returned. Writes that belong
-// together are made inside a Batch, which commits them as one transaction
-// when it goes out of scope; each write is visible to the next read at once.
-//
-// A file that cannot be used as the store is renamed aside to
-// "<file>.corrupt-<unix time>", one line on stderr says so, and the store
-// starts empty. Storage errors later on are reported on stderr and never
-// thrown into the program.
+// Writes that belong together are made inside a Batch, which the backend
+// keeps as one transaction when the outermost batch goes out of scope; each
+// write is visible to the next read at once. Storage errors are reported on
+// stderr by the backend and never thrown into the program.
 class Store {
 public:
-    // Opens (or creates) the store file. The directory must exist.
-    explicit Store(std::filesystem::path file);
+    // With no backend the store lives in memory.
+    explicit Store(std::unique_ptr<StoreBackend> backend);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-
-    const std::filesystem::path& file() const { return file_; }
 
     // The stored value, or nullopt when the key was never written. A stored
     // null is Json(nullptr). Text that is not valid JSON reads as nullopt.
     std::optional<Json> read(std::string_view key) const;
     // Stores a value; a number that is not finite is stored as null.
     void write(std::string_view key, const Json& value);
+
+    // True while writes reach lasting storage; false while progress is kept
+    // only in memory (the game says so on screen).
+    bool saving() const { return backend_->saving(); }
 
     // Told of every write, in order, once it is made: the headless runner's
     // trace and the tests see what the program wrote and when.
@@ -53,8 +49,9 @@ public:
     Json all() const;
 
     // A transaction: writes made while it lives commit together when the
-    // outermost batch is destroyed. Batches nest. A batch ends before its
-    // store does.
+    // outermost batch is destroyed, and reads made while it lives see what
+    // the store holds inside that transaction. Batches nest. A batch ends
+    // before its store does.
     class Batch {
     public:
         explicit Batch(Store& store);
@@ -66,10 +63,9 @@ public:
         Store& store_;
     };
 
-    // A side table of the same file for a service's own state (the rating
-    // service's counters): same form as the store, its own key space. A
-    // table handle does not outlive its store. A side table found in
-    // another shape is renamed aside inside the file and started afresh.
+    // A side table for a service's own state (the rating service's
+    // counters): same form as the store, its own key space. A table handle
+    // does not outlive its store.
     class Table {
     public:
         std::optional<Json> read(std::string_view key) const;
@@ -77,19 +73,23 @@ public:
 
     private:
         friend class Store;
-        Table(Store& store, std::string name) : store_(&store), name_(std::move(name)) {}
+        Table(Store& store, std::string name, bool usable)
+            : store_(&store), name_(std::move(name)), usable_(usable) {}
         Store* store_;
         std::string name_;
+        bool usable_;
     };
-    // name: letters, digits and '_' only, not "store" and not SQLite's
-    // reserved "sqlite_…"; the table is created if missing. With any other
-    // name the table reads as empty and its writes are reported on stderr.
+    // name: letters, digits and '_' only, not "store" and not "sqlite_…".
+    // With any other name the table reads as empty and its writes are
+    // reported on stderr.
     Table table(const std::string& name);
 
 private:
-    struct Impl;
-    std::filesystem::path file_;
-    std::unique_ptr<Impl> impl_;
+    std::optional<Json> readIn(const std::string& table, std::string_view key) const;
+    void writeIn(const std::string& table, std::string_view key, const Json& value);
+
+    std::unique_ptr<StoreBackend> backend_;
+    int batchDepth_ = 0;
     WriteObserver observer_;
 };
 

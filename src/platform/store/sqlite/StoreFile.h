@@ -2,6 +2,7 @@
 
 #include "KeyValueTable.h"
 #include "Sqlite.h"
+#include "platform/store/StoreBackend.h"
 
 #include <filesystem>
 #include <memory>
@@ -9,9 +10,6 @@
 #include <string>
 
 namespace plonkaro {
-
-// The name of the store's own table inside its file.
-inline constexpr const char* kStoreTableName = "store";
 
 // A database ready to serve as the store: WAL journal, synchronous NORMAL,
 // the store table in place and its statements prepared.
@@ -26,9 +24,6 @@ struct OpenedStore {
 // right shape. A file that fails is left as it was found, apart from what
 // SQLite's own recovery of a crashed write does to it.
 std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, std::string& problem);
-
-// A store that lives in memory only, for when no file can be used.
-std::optional<OpenedStore> openStoreInMemory(std::string& problem);
 
 // Renames the file, with the journal files beside it, to
 // "<file>.corrupt-<unix time>" (with a further "-2", "-3", … when that name

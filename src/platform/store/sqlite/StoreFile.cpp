@@ -75,7 +75,7 @@ bool hasAnyTable(sqlite3* db, std::string& problem, bool& any) {
     return true;
 }
 
-std::optional<OpenedStore> prepare(sqlite::Database db, bool inMemory, std::string& problem) {
+std::optional<OpenedStore> prepare(sqlite::Database db, std::string& problem) {
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     if (!passesQuickCheck(db.get(), problem)) return std::nullopt;
 
@@ -96,13 +96,11 @@ std::optional<OpenedStore> prepare(sqlite::Database db, bool inMemory, std::stri
 
     // The file's shape is checked before anything is written to it, so that
     // a file set aside is the file as it was found.
-    if (!inMemory) {
-        const auto mode = sqlite::singleText(db.get(), "PRAGMA journal_mode=WAL", problem);
-        if (!mode) return std::nullopt;
-        if (*mode != "wal") {
-            problem = "it cannot use a write-ahead log (journal mode " + *mode + ")";
-            return std::nullopt;
-        }
+    const auto mode = sqlite::singleText(db.get(), "PRAGMA journal_mode=WAL", problem);
+    if (!mode) return std::nullopt;
+    if (*mode != "wal") {
+        problem = "it cannot use a write-ahead log (journal mode " + *mode + ")";
+        return std::nullopt;
     }
     // In WAL mode NORMAL still commits each transaction before it returns;
     // only the log's sync to the disk is left to checkpoints, which costs
@@ -123,13 +121,7 @@ std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, std:
     }
     auto db = sqlite::open(file.string(), problem);
     if (!db) return std::nullopt;
-    return prepare(std::move(db), false, problem);
-}
-
-std::optional<OpenedStore> openStoreInMemory(std::string& problem) {
-    auto db = sqlite::open(":memory:", problem);
-    if (!db) return std::nullopt;
-    return prepare(std::move(db), true, problem);
+    return prepare(std::move(db), problem);
 }
 
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, std::string& problem) {

@@ -110,6 +110,7 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
     lblPunkte->setBold(true);
     lblPunkte->setColor({0x996600, 1});
     lblPunkte->setPosition(punkteScore->x + 76 * s, punkteScore->y + punkteScore->height() / 1.7f);
+    lblPunkte->setMaxWidth(static_cast<float>(stageWidth()) - lblPunkte->x);
     addChild(lblPunkte);
 
     for (const Category& c : categories()) {

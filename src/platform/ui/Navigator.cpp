@@ -126,8 +126,10 @@ void Navigator::finishTransition() {
     // so it starts nothing.
     bool forward = true;
     if (applyRequests(forward)) {
-        show(create(stack_.back()), forward);
-        return;
+        if (auto next = create(stack_.back())) {
+            show(std::move(next), forward);
+            return;
+        }
     }
     auto view = top_;
     view->viewActivate.emit();

@@ -69,6 +69,7 @@ TEST_F(LabelBound, LongLinesAreCutWithAnEllipsisWithinTheMaximumWidth) {
         {"a megabyte with no width", std::string(mega, '9'), 0, 0, Label::kLargestStageSide},
         {"a maximum of its own", std::string(mega, 'w'), 0, 300, 300},
         {"a maximum narrower than the width", std::string(200, 'm'), 600, 250, 250},
+        {"a maximum beyond the largest stage", std::string(mega, 'w'), 0, 1e9f, Label::kLargestStageSide},
         {"two-byte letters", repeated("\u00e4", mega / 2), 420, 0, 420},
         {"characters without width", repeated("\u200b", mega / 3), 420, 0, 420},
         {"only the long line of three", "Time: 3\n" + std::string(mega, 'x') + "\nPoints: 9", 420, 0, 420},

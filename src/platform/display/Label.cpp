@@ -5,12 +5,12 @@
 namespace plonkaro {
 
 float Label::maxWidth() const {
-    if (maxWidth_ > 0) return maxWidth_;
-    return width_ > 0 ? width_ : kLargestStageSide;
+    const float wanted = maxWidth_ > 0 ? maxWidth_ : width_ > 0 ? width_ : kLargestStageSide;
+    return std::min(wanted, kLargestStageSide);
 }
 
 const std::string& Label::shownText() const {
-    if (!shown_) shown_ = fitText(*engine_, text_, fontSize_, bold_, maxWidth(), maxHeight_);
+    if (!shown_) shown_ = fitText(*engine_, text_, fontSize_, bold_, maxWidth(), maxHeight());
     return *shown_;
 }
 

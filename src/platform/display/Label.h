@@ -3,6 +3,7 @@
 #include "Node.h"
 #include "platform/raster/Canvas.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace plonkaro {
 // in its own units: a line wider than the maximum width is cut and ends in
 // "…", and lines below the maximum height are left out, the last one shown
 // ending in "…". The maximum width is the width set, unless one is set on
-// its own; a label without either is bounded by the largest stage.
+// its own; neither maximum is ever more than the largest stage's side.
 class Label : public Node {
 public:
     static constexpr float kLargestStageSide = 8192;
@@ -44,7 +45,7 @@ public:
     // 0 means the width set, or the largest stage side without one.
     float maxWidth() const;
     void setMaxWidth(float width) { set(maxWidth_, width); }
-    float maxHeight() const { return maxHeight_; }
+    float maxHeight() const { return std::min(maxHeight_, kLargestStageSide); }
     void setMaxHeight(float height) { set(maxHeight_, height); }
 
     // The size of the text as shown.

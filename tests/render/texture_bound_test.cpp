@@ -32,11 +32,20 @@ TEST(TextureBound, HugeContentIsPaintedWithinTwiceTheOutput) {
              l->setText(std::string(1 << 20, 'x'));
              return l;
          }},
+        {"a short text in a box a million pixels wide",
+         [](const TextEngine& text) {
+             auto l = make<Label>(text);
+             l->setFontSize(40);
+             l->setTextWidth(1e6f);
+             l->setAlign(TextAlign::Center);
+             l->setText("kurz");
+             return l;
+         }},
         {"a label of ten thousand lines",
          [](const TextEngine& text) {
              auto l = make<Label>(text);
              l->setFontSize(40);
-             l->setMaxHeight(1e7f);
+             l->setMaxHeight(1e7f);  // more than the largest stage: capped
              l->setText(manyLines(10000));
              return l;
          }},

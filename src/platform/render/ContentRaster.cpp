@@ -65,11 +65,9 @@ Raster paintLabel(const Label& label, float scale, PixelSize largest) {
     const float fontSize = label.fontSize() * scale;
     // Fonts come in whole pixel sizes and hint their glyphs, so the text at
     // the painted size is measured there rather than scaled from its size
-    // on the stage; the box grows where the two differ.
+    // on the stage; it is aligned within the box the label has on the stage.
     const TextMetrics painted = engine.measure(label.shownText(), fontSize, label.bold());
-    const TextMetrics onStage = label.metrics();
-    const float boxWidth = (label.textWidth() > 0 ? label.textWidth() : onStage.width) * scale;
-    const float boxHeight = onStage.lineHeight * static_cast<float>(onStage.lines) * scale;
+    const float boxWidth = (label.textWidth() > 0 ? label.textWidth() : label.metrics().width) * scale;
 
     float anchor = 0, textLeft = 0;
     switch (label.align()) {
@@ -84,12 +82,12 @@ Raster paintLabel(const Label& label, float scale, PixelSize largest) {
         textLeft = anchor - painted.width;
         break;
     }
-    int left = static_cast<int>(std::floor(std::min(0.0f, textLeft))) - kShapeMargin;
-    int right = static_cast<int>(std::ceil(std::max(boxWidth, textLeft + painted.width))) + kShapeMargin;
+    // Only the text is painted: the rest of the label's box is clear, and
+    // a wide box with a short text must not make a wide texture.
+    int left = static_cast<int>(std::floor(textLeft)) - kShapeMargin;
+    int right = static_cast<int>(std::ceil(textLeft + painted.width)) + kShapeMargin;
     const int top = -kShapeMargin;
-    int bottom = static_cast<int>(std::ceil(std::max(
-                     boxHeight, painted.lineHeight * static_cast<float>(painted.lines)))) +
-                 kShapeMargin;
+    int bottom = static_cast<int>(std::ceil(painted.lineHeight * static_cast<float>(painted.lines))) + kShapeMargin;
     // Fonts stop at a pixel: text painted at a tiny scale may still come
     // out larger than allowed, and is cut, around where it is anchored.
     if (right - left > largest.width) {

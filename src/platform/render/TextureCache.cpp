@@ -104,12 +104,9 @@ const NodeTexture* TextureCache::picture(const Image& image, float scale) {
 const NodeTexture* TextureCache::label(const Label& label, float scale) {
     const std::string& text = label.shownText();
     if (text.empty() || !(label.fontSize() > 0) || !(scale > 0)) return nullptr;
-    // Centred text wider than the label's width reaches past its bounds:
-    // the texture is fitted to both.
-    if (auto extent = label.contentBounds()) {
-        extent->w = std::max(extent->w, label.metrics().width);
-        scale = fit(*extent, scale);
-    }
+    // The texture holds the text, not the label's whole box.
+    const TextMetrics shown = label.metrics();
+    scale = fit({0, 0, shown.width, shown.lineHeight * static_cast<float>(shown.lines)}, scale);
     ScaledKey<LabelContent> key{{text, label.fontSize(), label.bold(), label.align(), label.textWidth(),
                                  label.color().rgb},
                                 scale};

@@ -10,7 +10,7 @@
 #include "platform/store/sqlite/SqliteStore.h"
 #include "views/PuzzleView.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace plonkaro::script {
 

@@ -5,20 +5,27 @@
 //
 // One command a line (see the README); the script comes from SCRIPT or from
 // standard input. Exit status 0 when every line ran, 2 for a bad line or
-// bad arguments (with "line N: ..." on stderr), 1 when the program failed.
+// bad arguments (with "line N: ..." on stderr), 1 when the program failed
+// or nothing of the run could be saved.
 
 #include "ScriptError.h"
+#include "ScriptLine.h"
 #include "ScriptRunner.h"
+#include "StoreFileCheck.h"
+#include "platform/store/Store.h"
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using plonkaro::script::RunnerOptions;
+using plonkaro::script::ScriptLine;
+using plonkaro::script::whyNotAStoreFile;
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
@@ -75,10 +82,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (options.store) {
+        if (const auto why = whyNotAStoreFile(*options.store)) {
+            std::fprintf(stderr, "plonkaro-script: --store %s: %s; it is left as it is\n",
+                         options.store->string().c_str(), why->c_str());
+            return 2;
+        }
+    }
+
     std::ifstream file;
     std::istream* in = &std::cin;
-    if (!scriptPath.empty() && scriptPath != "-") {
-        file.open(scriptPath);
+    const bool fromFile = !scriptPath.empty() && scriptPath != "-";
+    if (fromFile) {
+        file.open(scriptPath, std::ios::binary);
         if (!file) return usage("cannot read " + scriptPath);
         in = &file;
     }
@@ -86,10 +102,29 @@ int main(int argc, char** argv) {
     int lineNumber = 0;
     try {
         plonkaro::script::ScriptRunner runner(options, std::cout);
-        std::string line;
-        while (std::getline(*in, line)) {
-            ++lineNumber;
-            runner.run(line);
+        if (fromFile) {
+            // A script from a file is checked whole before anything runs.
+            std::vector<ScriptLine> lines;
+            for (std::string text; std::getline(*in, text);) {
+                ++lineNumber;
+                lines.push_back(ScriptLine::parse(text, runner.limits()));
+            }
+            lineNumber = 0;
+            for (const ScriptLine& line : lines) {
+                ++lineNumber;
+                runner.run(line);
+            }
+        } else {
+            // Standard input may be a conversation: each line runs as it comes.
+            for (std::string text; std::getline(*in, text);) {
+                ++lineNumber;
+                runner.run(ScriptLine::parse(text, runner.limits()));
+            }
+        }
+        runner.start();
+        if (!runner.program().store().saving()) {
+            std::fprintf(stderr, "plonkaro-script: nothing of this run could be saved\n");
+            return 1;
         }
     } catch (const plonkaro::script::ScriptError& e) {
         std::fprintf(stderr, "line %d: %s\n", lineNumber, e.what());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptLine.h"
 #include "TempStore.h"
 #include "app/Program.h"
 #include "platform/runtime/RecordingSystem.h"
@@ -30,16 +31,29 @@ struct RunnerOptions {
 
 // The whole program without a window, driven line by line: virtual time, a
 // scripted finger, software rendering for screenshots, recorded sound, ads
-// and rating calls.
+// and rating calls. The program starts with the first line that runs, so
+// that a script refused before it leaves the store as it was.
 class ScriptRunner {
 public:
     ScriptRunner(const RunnerOptions& options, std::ostream& out);
     ~ScriptRunner();
 
-    // Carries out one line; throws ScriptError when the line is bad.
-    void run(std::string_view line);
+    // The limits the lines of this run's scripts are checked against.
+    ScriptLimits limits() const { return limits_; }
 
-    Program& program() { return *program_; }
+    // Carries out one checked line, starting the program first if it has
+    // not started yet; throws ScriptError when the line cannot be carried
+    // out in the program's present state.
+    void run(const ScriptLine& line);
+    // Checks and carries out one line of text.
+    void run(std::string_view line) { run(ScriptLine::parse(line, limits_)); }
+    // Starts the program if no line has yet.
+    void start();
+
+    Program& program() {
+        start();
+        return *program_;
+    }
     bool quitting() const { return system_.quitRequested(); }
 
 private:
@@ -50,6 +64,8 @@ private:
     void shot(const std::filesystem::path& file);
     Vec2 controlCentre(const std::string& name);
 
+    RunnerOptions options_;
+    ScriptLimits limits_;
     std::unique_ptr<TempStore> tempStore_;
     RecordingSystem system_;
     std::uint64_t seed_;

@@ -6,7 +6,6 @@
 #include "platform/services/AdService.h"
 #include "platform/services/RatingService.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace plonkaro {
@@ -33,8 +32,8 @@ void Quendrel::creationCompleteHandler() {
     try {
         services_.ads.init(build::kBannerUnitId);
         services_.ads.showBanner(AdService::HAlign::Center, AdService::VAlign::Bottom);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "plonkaro: no banner: %s\n", e.what());
+    } catch (const std::exception&) {
+        // Silent, as for the rating service: the player loses nothing.
     }
     try {
         configureRating();

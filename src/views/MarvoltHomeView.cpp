@@ -61,6 +61,7 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     addChild(myImage4);
 
     LoadingTimer = std::make_unique<Timer>(context_.scheduler, kLoadingMs);
+    ownTimer(*LoadingTimer);
     addedToStage.bind(this, &MarvoltHomeView::view1_creationCompleteHandler);
     backKeyPressed.bind(this, &MarvoltHomeView::view1_viewDeactivateHandler);
 }
@@ -109,6 +110,7 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
     lblPunkte->setBold(true);
     lblPunkte->setColor({0x996600, 1});
     lblPunkte->setPosition(punkteScore->x + 76 * s, punkteScore->y + punkteScore->height() / 1.7f);
+    lblPunkte->setMaxWidth(static_cast<float>(stageWidth()) - lblPunkte->x);
     addChild(lblPunkte);
 
     for (const Category& c : categories()) {

@@ -52,6 +52,9 @@ PuzzleView::PuzzleView(ViewContext& context, const Category& category)
       stoppuhr(context.scheduler, 1000),
       successTimer(context.scheduler, 2000, 1),
       successTimer2(context.scheduler, 3000) {
+    ownTimer(stoppuhr);
+    ownTimer(successTimer);
+    ownTimer(successTimer2);
     setBackgroundColor(0x1A1A1A);
     title = "HomeView";
     actionBarVisible = false;

@@ -29,6 +29,11 @@ std::map<std::string, Maker, std::less<>> makers() {
 
 } // namespace
 
+bool isViewClass(std::string_view className) {
+    const auto table = makers();
+    return table.find(className) != table.end();
+}
+
 Navigator::ViewClasses viewClasses(ViewContext& context) {
     auto table = std::make_shared<const std::map<std::string, Maker, std::less<>>>(makers());
     return {

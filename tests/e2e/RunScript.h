@@ -22,13 +22,20 @@ struct ScriptRun {
     std::string stderrText;
 };
 
-inline ScriptRun runScript(const std::string& script, const std::string& arguments = "") {
+// A runner that has not ended after this long hangs: it is killed, and the
+// run's exit status is timeout's 124.
+inline constexpr int kRunnerSecondsAllowed = 300;
+
+// The script is passed as a file, or, with fromStandardInput, piped in.
+inline ScriptRun runScript(const std::string& script, const std::string& arguments = "",
+                           bool fromStandardInput = false) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "plonkaro-e2e-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
     const fs::path scriptFile = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + PLONKARO_SCRIPT_BIN + " " + arguments + " " +
+    const std::string command = "SDL_AUDIODRIVER=dummy timeout " + std::to_string(kRunnerSecondsAllowed) + " " +
+                                PLONKARO_SCRIPT_BIN + " " + arguments + (fromStandardInput ? " <" : " ") +
                                 scriptFile.string() + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(command.c_str());
     ScriptRun run;

@@ -48,6 +48,14 @@ TEST(StartUp, AFailingRatingServiceLeavesBannerAndFocusHandling) {
     EXPECT_EQ(run.dumps[0]["stack"].size(), 2u);
 }
 
+TEST(StartUp, AFailingServiceIsSilent) {
+    for (const char* failing : {"--fail-ads", "--fail-rating", "--fail-ads --fail-rating"}) {
+        const auto run = runScript("wait 500\ndeactivate\nwait 500\ndump\n", failing);
+        EXPECT_EQ(run.exitStatus, 0) << failing;
+        EXPECT_EQ(run.stderrText, "") << failing;
+    }
+}
+
 TEST(StartUp, BackInTheMenuEndsTheProgramAndStopsItsClock) {
     const auto run = runScript("wait 100\nback\nwait 5000\ntap 10 10\ndump\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 struct Journal {
     std::vector<std::string> lines;
     int alive = 0;
+    int framesSeen = 0;
 };
 
 class TestView : public View {
@@ -40,18 +42,38 @@ public:
     }
     bool cancelBack = false;
 
-private:
+protected:
     void note(const std::string& what) { journal_.lines.push_back(name_ + " " + what); }
     std::string name_;
     Journal& journal_;
+};
+
+// A view with a timer of its own and a frame handler, both started when
+// it is made, each noting what it does.
+class BusyView : public TestView {
+public:
+    BusyView(Scheduler& scheduler, Journal& journal) : TestView("Busy", journal), timer_(scheduler, 200, 1) {
+        ownTimer(timer_);
+        timer_.tick.bind(this, &BusyView::onTick);
+        timer_.start();
+        scheduler.frame.bind(this, &BusyView::onFrame);
+    }
+    void onTick() { journal_.lines.push_back("Busy tick"); }
+    void onFrame() { ++journal_.framesSeen; }
+
+private:
+    Timer timer_;
 };
 
 struct Fixture : ::testing::Test {
     Fixture()
         : stage(400, 300),
           navigator(stage, scheduler,
-                    {[](const std::string& n) { return n == "A" || n == "B"; },
-                     [this](const std::string& n) { return std::make_shared<TestView>(n, journal); }}) {
+                    {[](const std::string& n) { return n == "A" || n == "B" || n == "Busy"; },
+                     [this](const std::string& n) -> std::shared_ptr<View> {
+                         if (n == "Busy") return std::make_shared<BusyView>(scheduler, journal);
+                         return std::make_shared<TestView>(n, journal);
+                     }}) {
         scheduler.setAfterEvent([this] { navigator.flush(); });
     }
     Journal journal;
@@ -143,6 +165,37 @@ TEST_F(Fixture, RequestsDuringASlideAreCarriedOutWhenItEnds) {
     scheduler.advance(1000);
     EXPECT_EQ(navigator.stack(), (std::vector<std::string>{"A", "B", "A"}));
     EXPECT_EQ(journal.alive, 1);
+}
+
+TEST_F(Fixture, AViewReplacedWhileItSlidesInIsNeverActivated) {
+    navigator.setFirstView("A");
+    navigator.pushView("B");
+    scheduler.eventDone();
+    scheduler.advance(100);
+    navigator.popView();
+    navigator.pushView("A");
+    scheduler.eventDone();
+    scheduler.advance(1000);
+    EXPECT_EQ(navigator.stack(), (std::vector<std::string>{"A", "A"}));
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "B activate"), 0);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "B deactivate"), 1);
+    EXPECT_EQ(journal.lines.back(), "A activate");
+    EXPECT_EQ(journal.alive, 1);
+}
+
+TEST_F(Fixture, ACoveredViewHearsNoFramesAndItsTimersStopAtOnce) {
+    navigator.setFirstView("Busy");
+    scheduler.advance(100);
+    const int framesBefore = journal.framesSeen;
+    EXPECT_GT(framesBefore, 0);
+    navigator.pushView("A");
+    scheduler.eventDone();
+    // The slide outlasts the busy view's timer, which would have ticked
+    // while the view slid out.
+    scheduler.advance(1000);
+    EXPECT_EQ(journal.framesSeen, framesBefore);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "Busy tick"), 0);
+    EXPECT_EQ(navigator.activeView()->className(), "A");
 }
 
 TEST_F(Fixture, UnknownClassesArePushedNowhere) {

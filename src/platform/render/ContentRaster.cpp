@@ -60,16 +60,14 @@ Raster paintGraphics(const Graphics& graphics, float scale) {
     return finished(canvas.takePixels(), topLeft, scale);
 }
 
-Raster paintLabel(const Label& label, float scale) {
+Raster paintLabel(const Label& label, float scale, PixelSize largest) {
     const TextEngine& engine = label.engine();
     const float fontSize = label.fontSize() * scale;
     // Fonts come in whole pixel sizes and hint their glyphs, so the text at
     // the painted size is measured there rather than scaled from its size
-    // on the stage; the box grows where the two differ.
-    const TextMetrics painted = engine.measure(label.text(), fontSize, label.bold());
-    const TextMetrics onStage = label.metrics();
-    const float boxWidth = (label.textWidth() > 0 ? label.textWidth() : onStage.width) * scale;
-    const float boxHeight = onStage.lineHeight * static_cast<float>(onStage.lines) * scale;
+    // on the stage; it is aligned within the box the label has on the stage.
+    const TextMetrics painted = engine.measure(label.shownText(), fontSize, label.bold());
+    const float boxWidth = (label.textWidth() > 0 ? label.textWidth() : label.metrics().width) * scale;
 
     float anchor = 0, textLeft = 0;
     switch (label.align()) {
@@ -84,16 +82,33 @@ Raster paintLabel(const Label& label, float scale) {
         textLeft = anchor - painted.width;
         break;
     }
-    const int left = static_cast<int>(std::floor(std::min(0.0f, textLeft))) - kShapeMargin;
-    const int right = static_cast<int>(std::ceil(std::max(boxWidth, textLeft + painted.width))) + kShapeMargin;
+    // Only the text is painted: the rest of the label's box is clear, and
+    // a wide box with a short text must not make a wide texture.
+    int left = static_cast<int>(std::floor(textLeft)) - kShapeMargin;
+    int right = static_cast<int>(std::ceil(textLeft + painted.width)) + kShapeMargin;
     const int top = -kShapeMargin;
-    const int bottom = static_cast<int>(std::ceil(std::max(
-                           boxHeight, painted.lineHeight * static_cast<float>(painted.lines)))) +
-                       kShapeMargin;
+    int bottom = static_cast<int>(std::ceil(painted.lineHeight * static_cast<float>(painted.lines))) + kShapeMargin;
+    // Fonts stop at a pixel: text painted at a tiny scale may still come
+    // out larger than allowed, and is cut, around where it is anchored.
+    if (right - left > largest.width) {
+        switch (label.align()) {
+        case TextAlign::Left:
+            right = left + largest.width;
+            break;
+        case TextAlign::Center:
+            left = static_cast<int>(std::floor(anchor)) - largest.width / 2;
+            right = left + largest.width;
+            break;
+        case TextAlign::Right:
+            left = right - largest.width;
+            break;
+        }
+    }
+    bottom = std::min(bottom, top + largest.height);
 
     Canvas canvas(right - left, bottom - top, &engine);
     const Color color{label.color().rgb, 1};  // the label's opacity is applied when the texture is drawn
-    canvas.drawText(label.text(), {anchor - static_cast<float>(left), static_cast<float>(-top)}, fontSize,
+    canvas.drawText(label.shownText(), {anchor - static_cast<float>(left), static_cast<float>(-top)}, fontSize,
                     label.bold(), color, label.align());
     const Vec2 topLeft{static_cast<float>(left) / scale, static_cast<float>(top) / scale};
     return finished(canvas.takePixels(), topLeft, scale);

@@ -19,6 +19,13 @@ struct Raster {
 
 Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text);
 Raster paintGraphics(const Graphics& graphics, float scale);
-Raster paintLabel(const Label& label, float scale);
+// A size in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The label's text as shown; the raster is never larger than `largest`.
+Raster paintLabel(const Label& label, float scale, PixelSize largest);
 
 } // namespace plonkaro

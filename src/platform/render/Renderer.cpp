@@ -53,6 +53,7 @@ struct Renderer::Impl {
         stageWidth = stage.width();
         stageHeight = stage.height();
         box = letterbox();
+        cache.setOutputSize(box.stageRect().w, box.stageRect().h);
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -132,5 +133,10 @@ Rect Renderer::stageRect() const { return impl_->letterbox().stageRect(); }
 std::uint64_t Renderer::texturesCreated() const { return impl_->cache.texturesCreated(); }
 
 std::size_t Renderer::texturesCached() const { return impl_->cache.size(); }
+
+Renderer::TextureSize Renderer::largestTexture() const {
+    const TextureCache::Size size = impl_->cache.largestTexture();
+    return {size.width, size.height};
+}
 
 } // namespace plonkaro

@@ -40,6 +40,13 @@ public:
     // Textures made since the start, and textures held now.
     std::uint64_t texturesCreated() const;
     std::size_t texturesCached() const;
+    // The widest and the tallest texture made since the start: never more
+    // than twice the stage's area in the output, on either axis.
+    struct TextureSize {
+        int width = 0;
+        int height = 0;
+    };
+    TextureSize largestTexture() const;
 
 private:
     struct Impl;

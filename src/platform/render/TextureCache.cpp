@@ -11,6 +11,13 @@ namespace {
 // Textures larger than this are painted at a lower scale: a sprite blown
 // up far beyond the screen must not ask for gigabytes.
 constexpr int kLargestTextureSide = 4096;
+// Nor may a texture be more than this many times the stage's area in the
+// output, on either axis: what lies further out is never seen at once. (A
+// picture may overflow the stage a little by design, as the menu's
+// background does, and keeps its sharpness.)
+constexpr float kOutputsPerTexture = 2;
+// The transparent frame and rounding of a raster.
+constexpr float kFrameRoom = 8;
 
 std::uint64_t bitmapVersions(const Graphics& graphics) {
     std::uint64_t sum = 0;
@@ -35,10 +42,23 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::
     maxTextureSide_ = std::min(maxTextureSide_, kLargestTextureSide);
 }
 
+void TextureCache::setOutputSize(float width, float height) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+}
+
+float TextureCache::largestSide(float output) const {
+    const float side = static_cast<float>(maxTextureSide_);
+    return output > 0 ? std::min(side, std::floor(kOutputsPerTexture * output)) : side;
+}
+
 float TextureCache::fit(const Rect& extent, float scale) const {
-    const float room = static_cast<float>(maxTextureSide_ - 8);  // the transparent frame
-    const float side = std::max(extent.w, extent.h) * scale;
-    return side > room ? scale * room / side : scale;
+    auto room = [&](float output) { return largestSide(output) - kFrameRoom; };
+    const float wide = extent.w * scale, tall = extent.h * scale;
+    float fitted = scale;
+    if (wide > room(outputWidth_)) fitted = std::min(fitted, scale * room(outputWidth_) / wide);
+    if (tall > room(outputHeight_)) fitted = std::min(fitted, scale * room(outputHeight_) / tall);
+    return fitted;
 }
 
 NodeTexture TextureCache::upload(Raster raster) {
@@ -57,6 +77,8 @@ NodeTexture TextureCache::upload(Raster raster) {
         return result;
     }
     ++created_;
+    largest_.width = std::max(largest_.width, result.width);
+    largest_.height = std::max(largest_.height, result.height);
     SDL_UpdateTexture(result.texture.get(), nullptr, raster.pixels.data(), raster.pixels.pitch());
     SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture.get(), SDL_ScaleModeLinear);
@@ -80,13 +102,17 @@ const NodeTexture* TextureCache::picture(const Image& image, float scale) {
 }
 
 const NodeTexture* TextureCache::label(const Label& label, float scale) {
-    if (label.text().empty() || !(label.fontSize() > 0) || !(scale > 0)) return nullptr;
-    if (const auto extent = label.contentBounds()) scale = fit(*extent, scale);
-    ScaledKey<LabelContent> key{{label.text(), label.fontSize(), label.bold(), label.align(), label.textWidth(),
+    const std::string& text = label.shownText();
+    if (text.empty() || !(label.fontSize() > 0) || !(scale > 0)) return nullptr;
+    // The texture holds the text, not the label's whole box.
+    const TextMetrics shown = label.metrics();
+    scale = fit({0, 0, shown.width, shown.lineHeight * static_cast<float>(shown.lines)}, scale);
+    ScaledKey<LabelContent> key{{text, label.fontSize(), label.bold(), label.align(), label.textWidth(),
                                  label.color().rgb},
                                 scale};
     auto [it, added] = labels_.try_emplace(std::move(key));
-    if (added) it->second = LabelEntry{upload(paintLabel(label, scale))};
+    const PixelSize largest{static_cast<int>(largestSide(outputWidth_)), static_cast<int>(largestSide(outputHeight_))};
+    if (added) it->second = LabelEntry{upload(paintLabel(label, scale, largest))};
     return touch(it->second.texture);
 }
 

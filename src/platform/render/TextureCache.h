@@ -43,6 +43,16 @@ public:
     // Ends a frame: textures left undrawn too long go.
     void endFrame();
 
+    // The size of the stage's area in the output, in pixels, which bounds
+    // every texture painted from now on.
+    void setOutputSize(float width, float height);
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    // The widest and the tallest texture made so far.
+    Size largestTexture() const { return largest_; }
+
     std::uint64_t texturesCreated() const { return created_; }
     std::size_t size() const { return pictures_.size() + sprites_.size() + labels_.size(); }
 
@@ -104,8 +114,11 @@ private:
         NodeTexture texture;
     };
 
-    // The scale capped so that a texture of `extent` units fits the renderer.
+    // The scale capped so that a texture of `extent` units fits the
+    // renderer and the output.
     float fit(const Rect& extent, float scale) const;
+    // The most pixels a texture may have along an axis of the output.
+    float largestSide(float output) const;
     NodeTexture upload(Raster raster);
     const NodeTexture* touch(NodeTexture& texture);
 
@@ -114,6 +127,9 @@ private:
     std::uint64_t framesKept_;
     bool keepPixels_;
     int maxTextureSide_ = 4096;
+    float outputWidth_ = 0;
+    float outputHeight_ = 0;
+    Size largest_;
     std::uint64_t frame_ = 1;
     std::uint64_t created_ = 0;
     ScaledMap<PictureContent, PictureEntry> pictures_;

@@ -46,8 +46,13 @@ void Navigator::backKey() {
 void Navigator::flush() {
     if (flushing_ || transition_ || requests_.empty()) return;
     flushing_ = true;
-    bool changed = false;
     bool forward = true;
+    if (applyRequests(forward)) show(create(stack_.back()), forward);
+    flushing_ = false;
+}
+
+bool Navigator::applyRequests(bool& forward) {
+    bool changed = false;
     while (!requests_.empty()) {
         const Request request = requests_.front();
         requests_.pop_front();
@@ -62,21 +67,29 @@ void Navigator::flush() {
             forward = false;
         }
     }
-    if (changed) show(create(stack_.back()), forward);
-    flushing_ = false;
+    return changed;
 }
 
 void Navigator::show(std::shared_ptr<View> view, bool forward) {
     if (!view) return;
     std::shared_ptr<View> old = std::move(top_);
     top_ = view;
-    if (old) old->viewDeactivate.emit();
+    if (old) cover(*old);
     stage_.viewLayer().addChild(view);
     view->addedToStage.emit();
     transition_ = std::make_unique<Transition>(Transition{old, forward, scheduler_.now()});
     stage_.setInputBlocked(true);
     place(0);
     scheduler_.frame.bind(this, &Navigator::onFrame);
+}
+
+// A covered view only slides out: it hears no more frames, its timers
+// stop, and so nothing of it can act (ask for a view, start a sound) after
+// another view has taken its place.
+void Navigator::cover(View& view) {
+    view.viewDeactivate.emit();
+    scheduler_.frame.unbindAll(&view);
+    view.stopOwnTimers();
 }
 
 void Navigator::place(double progress) {
@@ -108,6 +121,16 @@ void Navigator::finishTransition() {
     old.reset();  // a covered view is destroyed (destruction policy "auto")
     stage_.setInputBlocked(false);
     top_->x = 0;
+    // Requests made during the slide (a loss of focus, say) have already
+    // replaced the view that slid in: it goes without ever being activated,
+    // so it starts nothing.
+    bool forward = true;
+    if (applyRequests(forward)) {
+        if (auto next = create(stack_.back())) {
+            show(std::move(next), forward);
+            return;
+        }
+    }
     auto view = top_;
     view->viewActivate.emit();
     flush();

@@ -20,7 +20,9 @@ namespace plonkaro {
 // handler may ask for a pop and a push and then tear its own view down.
 // Every change of the top view slides the new view in over about 300 ms;
 // input waits (is dropped) while the slide runs, and requests made during
-// a slide are carried out when it ends.
+// a slide are carried out when it ends; a view that they replace before
+// its slide has ended is never activated. A covered view is silenced at
+// once (no frames, its own timers stopped) and only slides out.
 class Navigator : public Receiver {
 public:
     // The view classes the navigator can show, by name.
@@ -67,6 +69,10 @@ private:
     };
 
     std::shared_ptr<View> create(const std::string& className);
+    // Carries the queued requests over to the stack; true when it changed,
+    // with the direction of the last change in forward.
+    bool applyRequests(bool& forward);
+    void cover(View& view);
     void show(std::shared_ptr<View> view, bool forward);
     void onFrame();
     void finishTransition();

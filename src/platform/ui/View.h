@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/runtime/Scheduler.h"
 
 #include <string>
 #include <utility>
@@ -27,8 +28,10 @@ struct NamedControl {
 //
 // Its life, as the navigator drives it: constructed, preinitialize, added
 // to the stage (addedToStage), slid in, viewActivate. When another view
-// covers it: viewDeactivate, slid out, destroyed (destruction policy
-// "auto": a covered view is made anew when it is shown again).
+// covers it: viewDeactivate, its own timers stopped and its frame handlers
+// unbound, slid out, destroyed (destruction policy "auto": a covered view
+// is made anew when it is shown again). A view that another one replaces
+// while it is still sliding in is covered without being activated.
 class View : public Sprite {
 public:
     enum class DestructionPolicy { Auto, Never };
@@ -60,7 +63,18 @@ public:
     Signal<> viewDeactivate;
     Signal<BackKeyEvent&> backKeyPressed;
 
+    // Stops every timer the view owns; the navigator does this when it
+    // covers the view.
+    void stopOwnTimers() {
+        for (Timer* timer : ownTimers_) timer->stop();
+    }
+
+protected:
+    // Names a timer of the view's own, which must live as long as the view.
+    void ownTimer(Timer& timer) { ownTimers_.push_back(&timer); }
+
 private:
+    std::vector<Timer*> ownTimers_;
     int stageWidth_;
     int stageHeight_;
 };

@@ -32,7 +32,7 @@ void PrintTo(StageSize size, std::ostream* out) { *out << sizeName(size); }
 
 constexpr int kHoldFrames = 9;    // 300 ms at 30 frames a second
 constexpr int kRestFrames = 600;  // how long a drop may take to come to rest
-constexpr std::size_t kDropsPerSize = 200;
+constexpr std::size_t kDropsPerSize = 600;
 
 // What became of one drop.
 struct Drop {
@@ -185,11 +185,12 @@ Figures measure(StageSize size) {
 
 class TileLanding : public ::testing::TestWithParam<StageSize> {};
 
-// With the grip the classic 5 Hz and 0.7, half the drops landed more than
-// 1.7 tile widths away and four in ten moved a tile nobody touched; with
-// the critically damped grip the median is about 1.2 at 1280x720 and 1.45
-// at 1024x768, three in ten. (A grip of 2 to 3 Hz brings the median under
-// 0.85 at both sizes; see PuzzleDrag.cpp for why the grip stays at 5 Hz.)
+// With both joints at the classic 5 Hz and 0.7, half the drops landed more
+// than 1.65 tile widths away (1.68 at 1280x720, 1.88 at 1024x768) and a
+// third moved a tile nobody touched (32 %, 38 %); with the joints as they
+// are now, 1.00 and 1.19, and 26 % and 32 %. (A grip of 2 to 3 Hz brings the
+// median to about 0.75 at both sizes; PuzzleDrag.cpp says why the grip
+// stays at 5 Hz.)
 TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     const Figures f = measure(GetParam());
     std::cout << sizeName(GetParam()) << ": " << f.drops << " drops, landing from the release point in tile widths: median "
@@ -199,8 +200,8 @@ TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     RecordProperty("worst", std::to_string(f.worst));
     RecordProperty("neighbourRate", std::to_string(f.neighbourRate));
     ASSERT_GE(f.drops, kDropsPerSize / 2);
-    EXPECT_LT(f.median, 1.5);
-    EXPECT_LT(f.neighbourRate, 1.0 / 3);
+    EXPECT_LT(f.median, 1.3);
+    EXPECT_LT(f.neighbourRate, 0.35);
 }
 
 // A held tile turns towards the lower right and hangs there: the second

@@ -82,8 +82,8 @@ std::array<Rect, 4> markOnEveryEdge() {
     return {m, left, top, right};
 }
 
-// The sizes at which the game paints faces: the smallest window the game
-// still plays in (480 wide), the usual 1280, and a 4K screen.
+// The sizes at which the game paints faces: a small phone's stage 480
+// pixels wide, the desktop's 1280, and a stage as wide as a 4K screen.
 constexpr float kScales[] = {480.0f / 1100, 1280.0f / 1100, 3840.0f / 1100};
 
 class MarkedFaces : public ::testing::Test {
@@ -154,9 +154,10 @@ TEST_F(MarkedFaces, TheBarLeavesTheLetterAndTheWoodAroundItAsTheyWere) {
 
 // The letters that read as others when turned, each at the four ways a
 // tile comes to rest (a hair off square, as resting bodies are), drawn as
-// the playfield draws its tiles, on the smallest window and on the usual
-// one: the bar shows the letter's foot in every one, also drawn three times
-// larger, as on a 4K screen. The pictures are kept as
+// the playfield draws its tiles, on a small phone's stage and on the
+// desktop's: the bar shows the letter's foot in every one, also when the
+// stage is shown in a window half its size or three times larger, as on a
+// 4K screen. The pictures are kept as
 // turned-letters-<side>px.png in the folder the test runs in.
 class TurnedTiles : public MarkedFaces, public ::testing::WithParamInterface<float> {};
 
@@ -197,21 +198,21 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
     }
 
     const std::array<Rect, 4> edges = markOnEveryEdge();
-    for (const int zoom : {1, 3}) {
-        SoftwareTarget target(stage.width() * zoom, stage.height() * zoom, text_);
+    for (const float z : {0.5f, 1.0f, 3.0f}) {
+        SoftwareTarget target(static_cast<int>(static_cast<float>(stage.width()) * z),
+                              static_cast<int>(static_cast<float>(stage.height()) * z), text_);
         target.draw(stage);
         const PixelBuffer shot = target.pixels();
-        if (zoom == 1) {
+        if (z == 1) {
             const auto file = std::filesystem::current_path() / ("turned-letters-" + std::to_string(side) + "px.png");
             ASSERT_TRUE(target.savePng(file));
             std::cout << "turned letters: " << file.string() << "\n";
         }
         const float k = static_cast<float>(side) / 100;  // pixels per design unit of the face
-        const float z = static_cast<float>(zoom);
         for (int turn = 0; turn < 4; ++turn) {
             for (std::size_t i = 0; i < letters.size(); ++i) {
-                SCOPED_TRACE(std::string(1, letters[i]) + " turned by " + std::to_string(turn * 90) + ", zoom " +
-                             std::to_string(zoom));
+                SCOPED_TRACE(std::string(1, letters[i]) + " turned by " + std::to_string(turn * 90) + ", shown at " +
+                             std::to_string(z));
                 const Vec2 c = centres[static_cast<std::size_t>(turn) * letters.size() + i];
                 std::array<float, 4> edgeLuma{};
                 for (std::size_t edge = 0; edge < 4; ++edge) {
@@ -235,7 +236,7 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallestAndUsualWindow, TurnedTiles, ::testing::Values(480.0f / 1100, 1280.0f / 1100),
+INSTANTIATE_TEST_SUITE_P(PhoneAndDesktopStage, TurnedTiles, ::testing::Values(480.0f / 1100, 1280.0f / 1100),
                          [](const auto& info) { return std::to_string(TileFaces::sideFor(info.param)) + "px"; });
 
 } // namespace

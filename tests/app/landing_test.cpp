@@ -189,7 +189,7 @@ class TileLanding : public ::testing::TestWithParam<StageSize> {};
 // than 1.65 tile widths away (1.68 at 1280x720, 1.88 at 1024x768) and a
 // third moved a tile nobody touched (32 %, 38 %); with the joints as they
 // are now, 1.00 and 1.19, and 26 % and 32 %. (A grip of 2 to 3 Hz brings the
-// median to about 0.75 at both sizes; PuzzleDrag.cpp says why the grip
+// median to 0.65-0.87 at both sizes; PuzzleDrag.cpp says why the grip
 // stays at 5 Hz.)
 TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     const Figures f = measure(GetParam());

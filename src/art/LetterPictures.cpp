@@ -4,7 +4,9 @@
 namespace plonkaro::art {
 
 // The faces of the letter tiles. They fill their square edge to edge: the
-// playfield draws each tile's outline over its face.
+// playfield draws each tile's outline over its face. Every face carries the
+// same bar under its letter, which tells the letter's foot on a tile that
+// lies turned (see baselineMark).
 PictureList letterPictures() {
     PictureList out;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -13,7 +15,8 @@ PictureList letterPictures() {
         out.push_back(still("Buchstabe" + text, 100, 100, [text, seed](Canvas& canvas) {
             const Rect face{0, 0, 100, 100};
             woodFace(canvas, face, seed);
-            engravedLetter(canvas, face, text, 64);
+            tileLetter(canvas, face, text);
+            baselineMark(canvas, face);
         }));
     }
     return out;

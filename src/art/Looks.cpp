@@ -133,6 +133,43 @@ void engravedLetter(Canvas& canvas, Rect r, std::string_view letter, float fontS
     centredText(canvas, letter, center, fontSize, palette::ink);
 }
 
+// Tiles come to rest on their sides and upside down, and then N reads as Z,
+// M as Sigma, W as M. Real letter tiles carry a small figure in a fixed
+// corner for that; a word game's figure would itself read as a character,
+// so ours carry a plain bar under the letter instead, the way a 6 and a 9
+// are told apart: wherever the bar is, that is the letter's foot. It is
+// cut into the wood like the letter, but in a mid brown rather than the
+// letter's dark ink, so that it reads as part of the tile and never as a
+// stroke of the letter (an underlined I must not become a T turned over).
+// It lies between the letter's baseline and the bevel, clear of every
+// capital, Q's tail included, and is wide and thick enough to be seen at a
+// glance on the smallest tile (about 40 pixels a side).
+void tileLetter(Canvas& canvas, Rect r, std::string_view letter) {
+    // A little above the middle, and a little smaller than the face would
+    // hold, so that J's and Q's tails stay clear of the bar under it.
+    const float unit = r.w / 100.0f;
+    engravedLetter(canvas, {r.x, r.y, r.w, r.h - 6 * unit}, letter, 60 * unit);
+}
+
+Rect baselineMarkArea(Rect r) {
+    const float unit = r.w / 100.0f;
+    return {r.x + 29 * unit, r.y + 83.5f * unit, 42 * unit, 7.5f * unit};
+}
+
+void baselineMark(Canvas& canvas, Rect r) {
+    const Rect area = baselineMarkArea(r);
+    const float lip = area.h * 0.15f;
+    const Rect groove{area.x, area.y, area.w, area.h - lip};
+    const float radius = groove.h / 2;
+    // A light lip along its lower side and a soft shade along its upper
+    // one, as on the engraved letter, make it read as cut in.
+    canvas.fill(Path::roundedRect({groove.x, groove.y + lip, groove.w, groove.h}, radius),
+                Paint::solid(0xFFF6DD, 0.75f));
+    canvas.fill(Path::roundedRect(groove, radius), Paint{Paint::Kind::Solid, palette::markGroove});
+    canvas.fill(Path::roundedRect({groove.x, groove.y, groove.w, groove.h * 0.45f}, radius * 0.45f),
+                Paint::solid(0x1E1006, 0.08f));
+}
+
 void letterTile(Canvas& canvas, Rect r, std::string_view letter, std::uint32_t seed) {
     const float unit = r.w / 100.0f;
     roundedRectShadow(canvas, r, 6 * unit, {2 * unit, 5 * unit}, 8 * unit, 0.35f);

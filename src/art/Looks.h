@@ -24,6 +24,12 @@ void woodGrain(Canvas& canvas, Rect area, const Polygon& clip, std::uint32_t see
 void woodFace(Canvas& canvas, Rect r, std::uint32_t seed);
 // A dark letter pressed into wood, centred in r.
 void engravedLetter(Canvas& canvas, Rect r, std::string_view letter, float fontSize);
+// The letter of a playfield tile's face r, where it stands above the mark.
+void tileLetter(Canvas& canvas, Rect r, std::string_view letter);
+// The mark of a letter tile's lower edge: a short groove under the letter,
+// centred on the edge it stands on. The area it covers, for a face r.
+Rect baselineMarkArea(Rect r);
+void baselineMark(Canvas& canvas, Rect r);
 // A whole loose tile (shadow, face, letter and outline), as seen outside the playfield.
 void letterTile(Canvas& canvas, Rect r, std::string_view letter, std::uint32_t seed);
 

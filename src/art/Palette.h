@@ -36,6 +36,9 @@ inline constexpr Color woodMid = rgb(0xEDCB8E);
 inline constexpr Color woodDeep = rgb(0xE0B473);
 inline constexpr Color woodGrain = rgb(0xB98247);
 inline constexpr Color ink = rgb(0x3B2413);
+// The groove under each tile's letter that marks its lower edge: darker
+// than the wood, lighter than the ink.
+inline constexpr Color markGroove = rgb(0x9A6434);
 
 // Dark wood of the floor and of frames.
 inline constexpr Color floorTop = rgb(0x7A5234);

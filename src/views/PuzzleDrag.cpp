@@ -12,6 +12,12 @@ namespace plonkaro {
 
 namespace {
 
+// The drag joints' springs: frequency in hertz and damping ratio.
+constexpr float kGripHertz = 5.0f;
+constexpr float kGripDamping = 0.9f;
+constexpr float kTiltHertz = 5.0f;
+constexpr float kTiltDamping = 10.0f;
+
 // The world's fixtures under a tiny box around the finger, in the order the
 // world reports them; the first whose shape holds the point is taken.
 class TileQuery : public b2QueryCallback {
@@ -63,15 +69,23 @@ void PuzzleView::MausBewegen() {
     const float y = static_cast<float>(_mouseYWorldPhys);
     if (_mouseDown && !_mouseJoint) {
         if (b2Body* tile = GetBodyAtMouse()) {
-            // Stiffness and damping from the classic 5 Hz and 0.7: Box2D's
-            // own defaults (0 and 0) would leave the joints inert.
+            // Stiffness and damping as a frequency and a damping ratio
+            // (Box2D's own defaults, 0 and 0, would leave the joints
+            // inert). The grip is damped nearly critically: the gripped
+            // point follows the finger with hardly any overshoot, so a tile
+            // brought to a stop swings less, and one held still for a moment
+            // and let go drops closer to where it was let go than with the
+            // classic 0.7 (tests/app/landing_test.cpp measures it). A softer
+            // grip, 2 to 3 Hz, calms the swing further still, but lets the
+            // tile trail and sag behind the finger in a way the runner's
+            // autoplayer, whose moves are timed for this grip, cannot play.
             b2MouseJointDef grip;
             grip.bodyA = jointAnchor_;
             grip.bodyB = tile;
             grip.target.Set(x, y);
             grip.collideConnected = true;
             grip.maxForce = 300.0f * tile->GetMass();
-            b2LinearStiffness(grip.stiffness, grip.damping, 5.0f, 0.7f, jointAnchor_, tile);
+            b2LinearStiffness(grip.stiffness, grip.damping, kGripHertz, kGripDamping, jointAnchor_, tile);
             _mouseJoint = static_cast<b2MouseJoint*>(world()->CreateJoint(&grip));
 
             // The second joint's first target only fixes its anchor 0.2 m
@@ -79,6 +93,14 @@ void PuzzleView::MausBewegen() {
             b2MouseJointDef tilt = grip;
             tilt.target.Set(x, y + 0.2f);
             tilt.maxForce = 40.0f * tile->GetMass();
+            // Pulling towards a target 14 m away, this joint works at its
+            // force limit whatever its stiffness (a spring soft enough to
+            // stay below the limit would pull less and turn the tile less).
+            // Its damping still counts: it turns the direction of that pull
+            // against the way its anchor moves, so a strongly damped joint
+            // brakes a swinging tile, while a tile held still hangs just as
+            // before.
+            b2LinearStiffness(tilt.stiffness, tilt.damping, kTiltHertz, kTiltDamping, jointAnchor_, tile);
             _mouseJoint2 = static_cast<b2MouseJoint*>(world()->CreateJoint(&tilt));
             tile->SetAwake(true);
         }

@@ -1,0 +1,260 @@
+// Where a tile lands that the finger carried across the box, held still
+// for 300 ms and let go: a player expects it to drop close to where it was
+// released, and the tiles it never touched to stay where they lie.
+
+#include "TestProgram.h"
+
+#include "views/Category.h"
+#include "views/PuzzleView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace plonkaro {
+namespace {
+
+using testing::TestProgram;
+
+struct StageSize {
+    int width;
+    int height;
+};
+
+std::string sizeName(StageSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+void PrintTo(StageSize size, std::ostream* out) { *out << sizeName(size); }
+
+constexpr int kHoldFrames = 9;    // 300 ms at 30 frames a second
+constexpr int kRestFrames = 600;  // how long a drop may take to come to rest
+constexpr std::size_t kDropsPerSize = 600;
+
+// What became of one drop.
+struct Drop {
+    double landing = 0;      // tile widths between the centre at release and at rest, sideways
+    bool neighbourMoved = false;
+};
+
+// Words short enough to leave room on the floor for a dropped tile.
+std::vector<std::pair<const Category*, std::string>> shortWords() {
+    std::vector<std::pair<const Category*, std::string>> words;
+    for (const Category& c : categories()) {
+        for (std::size_t i = 1; i <= 50; ++i) {
+            const std::string_view w = c.words()[i];
+            if (w.size() >= 4 && w.size() <= 6) words.emplace_back(&c, std::string(w));
+        }
+    }
+    return words;
+}
+
+// One seeded drop on a fresh puzzle of a short word: the tiles settle, the
+// finger grips one somewhere on its face, lifts it under the ceiling,
+// carries it sideways over a free stretch of floor at least two tile widths
+// away, lowers it, holds it still for 300 ms and lets go. Empty when the
+// seed finds no such stretch, or the tiles fell into the word by themselves.
+class DropRun {
+public:
+    DropRun(StageSize size, std::uint32_t seed) : random_(seed), program_(size.width, size.height, seed) {}
+
+    std::optional<Drop> run() {
+        static const auto words = shortWords();
+        const auto& [category, word] = words[pick(words.size())];
+        testing::leaveOnly(*program_, *category, word);
+        program_.open(category->puzzleView);
+        if (!restFor(30000) || view().successTimerRunning()) return std::nullopt;
+
+        const float s = static_cast<float>(view()._scaleFactor);
+        side_ = 100 * s;
+        const float left = 10, right = 10 + 2 * view().SWF_HALF_WIDTH - 30 * s;
+        const float ceiling = 13, floor = 10 + view().SWF_HEIGHT - 115 * s;
+
+        const std::size_t held = pick(view().my_array2.size());
+        const Vec2 start = centre(held);
+        const float turn = view().tileSprite(held)->rotation * static_cast<float>(M_PI / 180);
+        const Vec2 local{between(-0.3f, 0.3f) * side_, between(-0.3f, 0.3f) * side_};
+        const Vec2 grip{start.x + local.x * std::cos(turn) - local.y * std::sin(turn),
+                        start.y + local.x * std::sin(turn) + local.y * std::cos(turn)};
+
+        // A stretch of floor a tile and a half wide with no other tile over it.
+        std::vector<float> free;
+        for (float x = left + 0.75f * side_; x <= right - 0.75f * side_; x += 0.1f * side_) {
+            if (std::fabs(x - start.x) < 2 * side_) continue;
+            bool clear = true;
+            for (std::size_t i = 0; i < view().my_array2.size() && clear; ++i) {
+                if (i != held) clear = std::fabs(centre(i).x - x) > 0.75f * side_ + halfWidth(i);
+            }
+            if (clear) free.push_back(x);
+        }
+        if (free.empty()) return std::nullopt;
+        const float target = free[pick(free.size())];
+
+        std::vector<Vec2> before;
+        for (std::size_t i = 0; i < view().my_array2.size(); ++i) before.push_back(centre(i));
+
+        program_->pointerDown(grip);
+        frames(1);
+        if (view().heldPosition() != held) return std::nullopt;  // another tile lay on top there
+        finger_ = grip;
+        const float high = ceiling + 0.5f * side_;
+        const float low = floor - 1.4f * side_;
+        glide({grip.x, high}, 8);
+        glide({target + (grip.x - start.x), high}, 10);
+        glide({finger_.x, low}, 6);
+        frames(kHoldFrames);
+        const float releasedAt = centre(held).x;
+        program_->pointerUp(finger_);
+        restFor(kRestFrames * 1000.0 / 30);
+
+        Drop drop;
+        drop.landing = std::fabs(centre(held).x - releasedAt) / side_;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const Vec2 now = centre(i);
+            if (i != held && std::hypot(now.x - before[i].x, now.y - before[i].y) > 0.5f * side_) {
+                drop.neighbourMoved = true;
+            }
+        }
+        return drop;
+    }
+
+private:
+    PuzzleView& view() { return *dynamic_cast<PuzzleView*>(program_->navigator().activeView()); }
+    Vec2 centre(std::size_t i) { return view().tilePositionOnStage(i); }
+    float halfWidth(std::size_t i) {
+        const float r = view().tileSprite(i)->rotation * static_cast<float>(M_PI / 180);
+        return side_ / 2 * (std::fabs(std::cos(r)) + std::fabs(std::sin(r)));
+    }
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    float between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+    void frames(int n) { program_->scheduler().advanceFrames(n); }
+    // One finger move a frame, in a straight line.
+    void glide(Vec2 to, int steps) {
+        const Vec2 from = finger_;
+        for (int k = 1; k <= steps; ++k) {
+            const float u = static_cast<float>(k) / static_cast<float>(steps);
+            finger_ = {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u};
+            program_->pointerMove(finger_);
+            frames(1);
+        }
+    }
+    // Frames until no tile is awake; false if that takes longer than ms.
+    bool restFor(double ms) {
+        for (double t = 0; t < ms; t += 1000.0 / 30) {
+            frames(1);
+            const auto& tiles = view().my_array2;
+            if (std::none_of(tiles.begin(), tiles.end(), [](const b2Body* b) { return b->IsAwake(); })) return true;
+        }
+        return false;
+    }
+
+    std::mt19937 random_;
+    TestProgram program_;
+    float side_ = 0;
+    Vec2 finger_{};
+};
+
+struct Figures {
+    std::size_t drops = 0;
+    double median = 0;
+    double worst = 0;
+    double neighbourRate = 0;
+};
+
+Figures measure(StageSize size) {
+    std::vector<double> landings;
+    std::size_t moved = 0;
+    for (std::uint32_t seed = 1; landings.size() < kDropsPerSize && seed < 4 * kDropsPerSize; ++seed) {
+        const std::optional<Drop> drop = DropRun(size, seed).run();
+        if (!drop) continue;
+        landings.push_back(drop->landing);
+        moved += drop->neighbourMoved;
+    }
+    Figures f;
+    f.drops = landings.size();
+    if (landings.empty()) return f;
+    std::sort(landings.begin(), landings.end());
+    f.median = landings[landings.size() / 2];
+    f.worst = landings.back();
+    f.neighbourRate = static_cast<double>(moved) / static_cast<double>(landings.size());
+    return f;
+}
+
+class TileLanding : public ::testing::TestWithParam<StageSize> {};
+
+// With both joints at the classic 5 Hz and 0.7, half the drops landed more
+// than 1.65 tile widths away (1.68 at 1280x720, 1.88 at 1024x768) and a
+// third moved a tile nobody touched (32 %, 38 %); with the joints as they
+// are now, 1.00 and 1.19, and 26 % and 32 %. (A grip of 2 to 3 Hz brings the
+// median to 0.65-0.87 at both sizes; PuzzleDrag.cpp says why the grip
+// stays at 5 Hz.)
+TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
+    const Figures f = measure(GetParam());
+    std::cout << sizeName(GetParam()) << ": " << f.drops << " drops, landing from the release point in tile widths: median "
+              << f.median << ", worst " << f.worst << "; drops that moved an untouched tile by half a tile: "
+              << f.neighbourRate * 100 << " %\n";
+    RecordProperty("median", std::to_string(f.median));
+    RecordProperty("worst", std::to_string(f.worst));
+    RecordProperty("neighbourRate", std::to_string(f.neighbourRate));
+    ASSERT_GE(f.drops, kDropsPerSize / 2);
+    EXPECT_LT(f.median, 1.3);
+    EXPECT_LT(f.neighbourRate, 0.35);
+}
+
+// A held tile turns towards the lower right and hangs there: the second
+// joint pulls the point below the grip that way. Gripped by its middle it
+// turns furthest; gripped higher up, its weight holds it back a little.
+TEST_P(TileLanding, AHeldTileHangsTurnedTowardsTheLowerRight) {
+    struct Grip {
+        float above;     // how far above the tile's centre it is gripped, in tile sides
+        float leastTurn; // degrees, anticlockwise on the screen
+    };
+    for (const Grip grip : {Grip{0, 30}, Grip{0.3f, 5}}) {
+        SCOPED_TRACE("gripped " + std::to_string(grip.above) + " sides above the centre");
+        TestProgram p(GetParam().width, GetParam().height);
+        testing::leaveOnly(*p, category(1), "hund");
+        p.open("Game");
+        auto& view = *dynamic_cast<PuzzleView*>(p->navigator().activeView());
+        // The tiles side by side on the floor, at rest, in the wrong order
+        // (spelled, the puzzle would be solved).
+        const float s = static_cast<float>(view._scaleFactor);
+        const float side = 100 * s;
+        for (std::size_t i = 0; i < view.my_array2.size(); ++i) {
+            const float x = side * (5.3f - 1.5f * static_cast<float>(i)), y = view.SWF_HEIGHT - 115 * s - side / 2;
+            view.my_array2[i]->SetTransform({x / 30, y / 30}, 0);
+            view.my_array2[i]->SetAwake(false);
+        }
+        p->scheduler().advanceFrames(1);
+        const Vec2 centre = view.tilePositionOnStage(1);
+        Vec2 finger{centre.x, centre.y - grip.above * side};
+        p->pointerDown(finger);
+        p->scheduler().advanceFrames(1);
+        ASSERT_EQ(view.heldPosition(), 1u);
+        for (int k = 0; k < 10; ++k) {
+            finger.y -= 0.15f * side;
+            p->pointerMove(finger);
+            p->scheduler().advanceFrames(1);
+        }
+        // Its swing dies down; the mean over the last two seconds is how it hangs.
+        p->scheduler().advanceFrames(60);
+        double sum = 0;
+        for (int k = 0; k < 60; ++k) {
+            p->scheduler().advanceFrames(1);
+            sum += view.tileSprite(1)->rotation;
+        }
+        const double turned = sum / 60;
+        std::cout << sizeName(GetParam()) << ", gripped " << grip.above << " sides above the centre: hangs turned by "
+                  << turned << " degrees\n";
+        EXPECT_LT(turned, -grip.leastTurn);
+        EXPECT_GT(turned, -90);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StageSizes, TileLanding, ::testing::Values(StageSize{1280, 720}, StageSize{1024, 768}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+} // namespace
+} // namespace plonkaro

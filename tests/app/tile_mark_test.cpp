@@ -153,7 +153,7 @@ TEST_F(MarkedFaces, TheBarLeavesTheLetterAndTheWoodAroundItAsTheyWere) {
 }
 
 // The letters that read as others when turned, each at the four ways a
-// tile comes to rest (a hair off square, as resting bodies are), drawn as
+// tile comes to rest, drawn as
 // the playfield draws its tiles, on a small phone's stage and on the
 // desktop's: the bar shows the letter's foot in every one, also when the
 // stage is shown in a window half its size or three times larger, as on a
@@ -191,7 +191,7 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
                                        faces_.face(*letter(letters[i]), side, scale));
             const Vec2 centre{labels + pitch * (static_cast<float>(i) + 0.5f), y};
             tile->setPosition(centre.x, centre.y);
-            tile->rotation = static_cast<float>(turn * 90) + 0.2f;
+            tile->rotation = static_cast<float>(turn * 90);
             stage.root().addChild(tile);
             centres.push_back(centre);
         }

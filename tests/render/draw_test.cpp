@@ -90,7 +90,9 @@ TEST_F(Draw, RotatedSpriteWithBitmapFillCoversTheRotatedSquare) {
     face.fillTransform.ty = -4;
     face.line = {1, {0x000000, 1}};
 
-    for (float degrees : {30.0f, -75.0f}) {
+    // Quarter turns too: their cosine is a hair off zero, which the resampler
+    // must not take for a texture stepped across by nothing.
+    for (float degrees : {30.0f, -75.0f, 90.0f, 180.0f, 270.0f, -90.0f}) {
         Stage stage(200, 120);
         auto background = rectSprite({0, 0, 200, 120}, {0xFFFFFF, 1});
         stage.root().addChild(background);

@@ -43,11 +43,15 @@ void span(float start, float step, float limit, int columns, int& first, int& la
         if (!(start >= 0 && start < limit)) last = first;
         return;
     }
-    float lo = (0 - start) / step, hi = (limit - start) / step;
+    double lo = (0.0 - start) / step, hi = (static_cast<double>(limit) - start) / step;
     if (lo > hi) std::swap(lo, hi);
-    // One column of slack each way: the exact test is made per pixel.
-    first = std::max(first, static_cast<int>(std::floor(lo)) - 1);
-    last = std::min(last, std::min(columns, static_cast<int>(std::ceil(hi)) + 1));
+    // A step a hair off zero (a quarter turn's cosine) puts the bounds
+    // millions of columns away: they are held to the row before they become
+    // whole numbers, which would overflow. One column of slack each way:
+    // the exact test is made per pixel.
+    const auto column = [columns](double c) { return static_cast<int>(std::clamp(c, -1.0, columns + 1.0)); };
+    first = std::max(first, column(std::floor(lo)) - 1);
+    last = std::min(last, std::min(columns, column(std::ceil(hi)) + 1));
 }
 
 } // namespace

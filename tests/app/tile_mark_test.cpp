@@ -153,11 +153,10 @@ TEST_F(MarkedFaces, TheBarLeavesTheLetterAndTheWoodAroundItAsTheyWere) {
 }
 
 // The letters that read as others when turned, each at the four ways a
-// tile comes to rest, drawn as
-// the playfield draws its tiles, on a small phone's stage and on the
-// desktop's: the bar shows the letter's foot in every one, also when the
-// stage is shown in a window half its size or three times larger, as on a
-// 4K screen. The pictures are kept as
+// tile comes to rest, drawn as the playfield draws its tiles, on a small
+// phone's stage and on the desktop's: the bar shows the letter's foot in
+// every one, also when the stage is shown in a window half its size or
+// three times larger, as on a 4K screen. The pictures are kept as
 // turned-letters-<side>px.png in the folder the test runs in.
 class TurnedTiles : public MarkedFaces, public ::testing::WithParamInterface<float> {};
 

@@ -2,7 +2,7 @@
 
 #include "SavingNotice.h"
 
-#include "app/BuildConfig.h"
+#include "config/BuildConfig.h"
 #include "art/PictureLibrary.h"
 #include "art/SoundLibrary.h"
 #include "platform/audio/RecordingAudio.h"

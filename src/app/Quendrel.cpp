@@ -1,6 +1,6 @@
 #include "Quendrel.h"
 
-#include "app/BuildConfig.h"
+#include "config/BuildConfig.h"
 #include "platform/audio/Sound.h"
 #include "platform/runtime/System.h"
 #include "platform/services/AdService.h"

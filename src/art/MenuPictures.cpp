@@ -1,4 +1,5 @@
 #include "ArtCatalogue.h"
+#include "DesignUnits.h"
 #include "Looks.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@ namespace plonkaro::art {
 namespace {
 
 constexpr float kHomeWidth = 1400;
-constexpr float kHomeHeight = 550;
+constexpr float kHomeHeight = design::kMenuDesignHeight;
 
 void cloud(Canvas& canvas, Vec2 at, float size, float alpha) {
     const auto puff = [&](float x, float y, float r) { return circlePoints(at + Vec2{x, y} * size, r * size, 48); };

@@ -1,13 +1,17 @@
 #include "ArtCatalogue.h"
 #include "Looks.h"
+#include "ResultLayout.h"
 
 namespace plonkaro::art {
 namespace {
 
 constexpr float kBoxSide = 420;
 
-// Where the result view puts its three stars (their pictures' centres).
-constexpr Vec2 kStarPlaces[] = {{184, 386}, {266, 350}, {335, 389}};
+// The centre of a star's picture in the box's own frame.
+constexpr Vec2 starCentre(Vec2 offset) {
+    const float half = design::kStarPictureSide / 2;
+    return {offset.x - design::kResultBoxOffset.x + half, offset.y - design::kResultBoxOffset.y + half};
+}
 
 struct ResultStyle {
     const char* title;
@@ -55,7 +59,7 @@ void paintResultBox(Canvas& canvas, const ResultStyle& style) {
     panel(canvas, box, 34, style.frame);
     if (style.festive) paintConfetti(canvas);
 
-    for (Vec2 place : kStarPlaces) starSlot(canvas, place, 28);
+    for (Vec2 offset : design::kResultStarOffsets) starSlot(canvas, starCentre(offset), 28);
 
     const Rect band{44, 14, kBoxSide - 88, 66};
     ribbon(canvas, band, 28, style.ribbonFace, style.ribbonBack);
@@ -78,7 +82,7 @@ PictureList resultPictures() {
     out.push_back(still("recordwonbox", kBoxSide, kBoxSide, [](Canvas& canvas) {
         paintResultBox(canvas, {"Neuer Rekord!", 36, kGoldPanel, rgb(0xE2483A), rgb(0xA3281E), true});
     }));
-    out.push_back(still("star", 64, 64, [](Canvas& canvas) {
+    out.push_back(still("star", design::kStarPictureSide, design::kStarPictureSide, [](Canvas& canvas) {
         const Vec2 center{32, 33};
         canvas.fill(toPath(translated(roundCorners(starPoints(center, 30, 15), 3.6f), {0, 2.5f})),
                     Paint::solid(0x000000, 0.25f));

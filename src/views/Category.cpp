@@ -1,6 +1,6 @@
 #include "Category.h"
 
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #include "CategoryReset.h"
 
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 #include "platform/store/Readings.h"
 
 namespace plonkaro {

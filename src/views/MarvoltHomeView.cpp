@@ -1,10 +1,13 @@
 #include "MarvoltHomeView.h"
 
 #include "CategoryReset.h"
+#include "CompletionNotice.h"
+#include "StoreKeys.h"
 #include "TileFaces.h"
-#include "app/BuildConfig.h"
-#include "app/StoreKeys.h"
+#include "WordPicker.h"
+#include "art/DesignUnits.h"
 #include "art/PictureLibrary.h"
+#include "config/BuildConfig.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/System.h"
 #include "platform/store/Readings.h"
@@ -30,7 +33,6 @@ constexpr std::array<TapHandler, 4> kForwardHandlers{
     &MarvoltHomeView::loadLevels8};
 
 constexpr double kLoadingMs = 1000;
-constexpr float kDesignHeight = 550;
 
 std::size_t at(int category) { return static_cast<std::size_t>(category - 1); }
 
@@ -44,7 +46,7 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     setBackgroundColor(0x1A1A1A);
 
     // The layout's content, beneath everything the set-up adds.
-    const float s = static_cast<float>(stageHeight()) / kDesignHeight;
+    const float s = static_cast<float>(stageHeight()) / design::kMenuDesignHeight;
     background_ = make<Image>(context_.pictures.get("homeBackground"));
     background_->setScale(std::max(s, static_cast<float>(stageWidth()) / background_->picture()->width));
     addChild(background_);
@@ -73,7 +75,7 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
     containerEndResult = make<Container>();
     containerEndResult->name = "containerEndResult";
     addChild(containerEndResult);
-    const float s = static_cast<float>(context_.stage.height()) / kDesignHeight;
+    const float s = static_cast<float>(context_.stage.height()) / design::kMenuDesignHeight;
     _scaleFactor = s;
 
     for (const Category& c : categories()) {
@@ -142,7 +144,7 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
         // A value that is not a list of words counts as no progress.
         if (const auto solved = readTextList(store.read(c.solvedKey))) {
             label.setText(std::to_string(solved->size()) + " / 50");
-            if (solved->size() > 49) box(c.number) = makeBox(c, c.solvedBoxPicture, xAfter(c.number));
+            if (isSolvedListComplete(*solved)) box(c.number) = makeBox(c, c.solvedBoxPicture, xAfter(c.number));
         } else {
             label.setText("0 / 50");
         }
@@ -192,7 +194,7 @@ void MarvoltHomeView::loadLevels8(PointerEvent&) { forward(4); }
 
 void MarvoltHomeView::tap(int number) {
     const auto solved = readTextList(context_.store.read(category(number).solvedKey));
-    if (solved && solved->size() > 49) {
+    if (solved && isSolvedListComplete(*solved)) {
         showNotice(number);
     } else {
         launch(number);
@@ -229,7 +231,7 @@ void MarvoltHomeView::spinLoader() {
     // to come are painted, one a frame, so that it starts at once.
     if (facesPrepared_ < 26) {
         const std::string letter = std::string("Buchstabe") + static_cast<char>('A' + facesPrepared_++);
-        context_.tileFaces.prepare(*context_.pictures.get(letter), static_cast<float>(context_.stage.width() / 1100.0));
+        context_.tileFaces.prepare(*context_.pictures.get(letter), static_cast<float>(design::puzzleScale(context_.stage.width())));
     }
 }
 
@@ -261,17 +263,13 @@ void MarvoltHomeView::showNotice(int number) {
     const float W = static_cast<float>(stageWidth());
     const float H = static_cast<float>(stageHeight());
     const float s = _scaleFactor;
-    auto place = [&](std::shared_ptr<Image>& image, const char* name, const char* picture, float px, float py) {
-        image = make<Image>(context_.pictures.get(picture));
-        image->name = name;
-        image->setScale(s);
-        image->setPosition(px, py);
-        addChild(image);
-    };
-    place(img2, "img2", "hinweisLvl1", W / 2 - 160 * s, H / 2 - 114 * s);
-    place(img3, "img3", "btnClose", W / 2 - 170 * s, H / 2 + 15 * s);
+    const CompletionNotice notice = addCompletionNotice(
+        *this, context_.pictures,
+        {{W / 2 - 160 * s, H / 2 - 114 * s}, {W / 2 - 170 * s, H / 2 + 15 * s}, {W / 2 + 60 * s, H / 2 + 15 * s}}, s);
+    img2 = notice.img2;
+    img3 = notice.img3;
+    img4 = notice.img4;
     img3->tapped.bind(this, &MarvoltHomeView::removeHinweis);
-    place(img4, "img4", "buttonforward", W / 2 + 60 * s, H / 2 + 15 * s);
     img4->tapped.bind(this, kForwardHandlers[at(number)]);
     noticeCategory_ = number;
     grouper->visible = false;

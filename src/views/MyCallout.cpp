@@ -1,6 +1,7 @@
 #include "MyCallout.h"
 
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
+#include "art/DesignUnits.h"
 #include "art/PictureLibrary.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Readings.h"
@@ -24,7 +25,7 @@ MyCallout::MyCallout(ViewContext& context)
 
 std::shared_ptr<Node> MyCallout::createContent() {
     // Sized like the puzzle view's controls: design units times its scale.
-    const float s = static_cast<float>(context_.stage.width()) / 1100.0f;
+    const float s = static_cast<float>(design::puzzleScale(context_.stage.width()));
     hgroup2 = make<HGroup>();
     hgroup2->name = "hgroup2";
     hgroup2->gap = 16 * s;

@@ -5,7 +5,7 @@
 #include "PuzzleView.h"
 
 #include "Scoring.h"
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 #include "platform/display/Stage.h"
 
 namespace plonkaro {

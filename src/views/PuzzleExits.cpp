@@ -5,10 +5,11 @@
 #include "PuzzleView.h"
 
 #include "CategoryReset.h"
+#include "CompletionNotice.h"
 #include "MyCallout.h"
-#include "app/BuildConfig.h"
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 #include "art/PictureLibrary.h"
+#include "config/BuildConfig.h"
 #include "platform/audio/Sound.h"
 #include "platform/services/AdService.h"
 #include "platform/store/Readings.h"
@@ -105,17 +106,13 @@ void PuzzleView::showCompletionNotice() {
     addChild(containerEndResult);
     containerEndResult->addChild(square);
 
-    auto place = [&](std::shared_ptr<Image>& image, const char* name, const char* picture, float px, float py) {
-        image = make<Image>(context_.pictures.get(picture));
-        image->name = name;
-        image->setScale(s);
-        image->setPosition(px, py);
-        addChild(image);
-    };
-    place(img2, "img2", "hinweisLvl1", W - 160 * s, H / 2 - 114 * s);
-    place(img3, "img3", "btnClose", W - 190 * s, H / 2 + 35 * s);
+    const CompletionNotice notice = addCompletionNotice(
+        *this, context_.pictures, {{W - 160 * s, H / 2 - 114 * s}, {W - 190 * s, H / 2 + 35 * s}, {W + 60 * s, H / 2 + 35 * s}},
+        s);
+    img2 = notice.img2;
+    img3 = notice.img3;
+    img4 = notice.img4;
     img3->tapped.bind(this, &PuzzleView::removeHinweis);
-    place(img4, "img4", "buttonforward", W + 60 * s, H / 2 + 35 * s);
     img4->tapped.bind(this, &PuzzleView::playAgain);
 }
 

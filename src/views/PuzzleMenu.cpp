@@ -5,7 +5,7 @@
 #include "PuzzleView.h"
 
 #include "MyCallout.h"
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 #include "platform/store/Readings.h"
 
 namespace plonkaro {

@@ -6,8 +6,9 @@
 
 #include "MyCallout.h"
 #include "Scoring.h"
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 #include "art/PictureLibrary.h"
+#include "art/ResultLayout.h"
 
 #include <algorithm>
 
@@ -67,7 +68,8 @@ void PuzzleView::geschafft_clickHandler() {
     box = make<Image>(context_.pictures.get(outcome.record ? "recordwonbox" : "wonbox"));
     box->name = outcome.record ? "recordwonbox" : "wonbox";
     box->setScale(s);
-    box->setPosition(SWF_HALF_WIDTH - 210 * s, SWF_HEIGHT / 3.0f - 100 * s);
+    box->setPosition(SWF_HALF_WIDTH + design::kResultBoxOffset.x * s,
+                     SWF_HEIGHT / 3.0f + design::kResultBoxOffset.y * s);
     containerEndResult->addChild(box);
 
     starsContainer_ = make<Container>();
@@ -91,7 +93,7 @@ void PuzzleView::addStars(Node& stars, long long points) {
         if (points <= place.threshold) continue;
         auto star = make<Image>(context_.pictures.get("star"));
         star->setScale(s);
-        star->setPosition(W + place.dx * s, top + place.dy * s);
+        star->setPosition(W + place.offset.x * s, top + place.offset.y * s);
         stars.addChild(star);
     }
 }

@@ -6,7 +6,8 @@
 
 #include "MyCallout.h"
 #include "WordPicker.h"
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
+#include "art/DesignUnits.h"
 #include "art/PictureLibrary.h"
 #include "art/SoundLibrary.h"
 #include "platform/display/Stage.h"
@@ -24,17 +25,16 @@ namespace {
 // Tiles fall briskly, bounce a little on the ground and fall asleep when at
 // rest (Box2D's sleep rules), which the solve test waits for.
 const b2Vec2 kGravity{0.0f, 25.0f};
-constexpr float kStepSeconds = 1.0f / 30.0f;
 constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 2;
 // Contacts slower than this do not bounce. Box2D's own 1 m/s is less than
-// what a tile gains in two steps of fall (2 x 25 m/s^2 / 30 = 1.67 m/s), so a
+// what a tile gains in two steps of fall (2 x 25 m/s^2 / 30 steps a second = 1.67 m/s), so a
 // tile resting on the floor could bounce back up by exactly as much as it
 // fell, step for step, and never fall asleep: the puzzle would never be
 // solved. Three steps' worth leaves every such bounce inelastic. The
 // threshold of a contact is the smaller of its two fixtures', so the walls
 // and floor carry it as well as the tiles.
-const float kRestitutionThreshold = 3 * kGravity.y * kStepSeconds;
+const float kRestitutionThreshold = 3 * kGravity.y * physics::kStepSeconds;
 } // namespace
 
 // One fixed spawn point per letter a..z, in design units; every copy of a
@@ -84,7 +84,7 @@ PuzzleView::~PuzzleView() {
 void PuzzleView::preinit() {
     SWF_HALF_WIDTH = context_.stage.width() / 2;
     SWF_HEIGHT = context_.stage.height() - 50;
-    _scaleFactor = context_.stage.width() / 1100.0;
+    _scaleFactor = design::puzzleScale(context_.stage.width());
 }
 
 void PuzzleView::activated() {
@@ -251,10 +251,9 @@ void PuzzleView::update() {
     b2World* w = world();
     if (!w) return;
     checkCleanFloor();
-    if (!world()) return;  // the solve test may end the puzzle on this frame
     UpdateMouseWorld();
     MausBewegen();
-    w->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
+    w->Step(physics::kStepSeconds, kVelocityIterations, kPositionIterations);
     w->ClearForces();
     for (b2Body* body = w->GetBodyList(); body; body = body->GetNext()) {
         auto* sprite = reinterpret_cast<userData*>(body->GetUserData().pointer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Category.h"
+#include "PhysicsUnits.h"
 #include "ViewContext.h"
 #include "platform/audio/Sound.h"
 #include "platform/display/Image.h"
@@ -52,8 +53,8 @@ public:
     const Category& category() const { return category_; }
 
     // Sizes and units.
-    static constexpr int PixelsInMeter = 30;
-    static constexpr float worldScale = 30;
+    static constexpr int PixelsInMeter = physics::kPixelsPerMetre;
+    static constexpr float worldScale = physics::kPixelsPerMetre;
     int SWF_HALF_WIDTH = 0;
     int SWF_HEIGHT = 0;
     double _scaleFactor = 0;

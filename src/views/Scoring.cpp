@@ -1,6 +1,6 @@
 #include "Scoring.h"
 
-#include "app/StoreKeys.h"
+#include "StoreKeys.h"
 #include "platform/runtime/Random.h"
 #include "platform/store/Readings.h"
 
@@ -19,7 +19,9 @@ std::string recordLineText(const std::optional<Json>& storedRecord) {
 }
 
 const std::array<StarPlace, 3>& starPlaces() {
-    static const std::array<StarPlace, 3> places{{{1000, -58, 254}, {1500, 24, 218}, {2200, 93, 257}}};
+    static const std::array<StarPlace, 3> places{{{1000, design::kResultStarOffsets[0]},
+                                                  {1500, design::kResultStarOffsets[1]},
+                                                  {2200, design::kResultStarOffsets[2]}}};
     return places;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Category.h"
+#include "art/ResultLayout.h"
 #include "platform/store/Store.h"
 
 #include <array>
@@ -22,12 +23,11 @@ bool isRecord(const std::optional<Json>& storedRecord, int t);
 // record as written.
 std::string recordLineText(const std::optional<Json>& storedRecord);
 
-// A star is shown for points above its threshold, at an offset in design
-// units from (half the stage width, a third of the playfield height).
+// A star is shown for points above its threshold, at its offset in design
+// units from the result's anchor (art/ResultLayout.h).
 struct StarPlace {
     long long threshold;
-    float dx;
-    float dy;
+    Vec2 offset;
 };
 const std::array<StarPlace, 3>& starPlaces();
 

@@ -21,6 +21,9 @@ double _isInArray(std::string_view word, const std::vector<std::string>& list);
 // word. Entries are counted, not distinct words, and words that are not in the
 // catalogue count too.
 inline constexpr std::size_t kMostSolvedEntriesForAPick = 49;
+inline bool isSolvedListComplete(const std::vector<std::string>& solved) {
+    return solved.size() > kMostSolvedEntriesForAPick;
+}
 
 // The start index of one draw from u in [0, 1): u * 50 rounded half up, so 0
 // and 50 each get half the share of the indices between them.
@@ -69,7 +72,7 @@ WordPick pickWord(const WordCatalogue& catalogue, const std::vector<std::string>
     // index finds it and the redraws end.
     for (;;) {
         const std::size_t start = drawStartIndex(random.uniform());
-        if (solved.size() > kMostSolvedEntriesForAPick) {
+        if (isSolvedListComplete(solved)) {
             return WordPick::listComplete();
         }
         if (const std::optional<std::size_t> index = runTestChain(catalogue, solved, start)) {

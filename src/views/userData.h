@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhysicsUnits.h"
 #include "platform/display/Sprite.h"
 
 #include <box2d/b2_math.h>
@@ -15,8 +16,6 @@ namespace plonkaro {
 // tile is made; frames only move and turn it.
 class userData : public Sprite {
 public:
-    static constexpr float kPixelsPerMetre = 30;
-
     // number: the tile's running number in its view; vertices: the tile's
     // polygon in metres; bitmap: its picture.
     userData(std::int32_t number, const std::vector<b2Vec2>& vertices, BitmapRef bitmap);

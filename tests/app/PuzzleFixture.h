@@ -2,7 +2,7 @@
 
 #include "TestProgram.h"
 
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 #include "platform/store/Store.h"
 #include "views/PuzzleView.h"
 

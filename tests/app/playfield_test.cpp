@@ -1,6 +1,6 @@
 #include "TestProgram.h"
 
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
 #include "views/PuzzleView.h"

@@ -173,7 +173,7 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
                                     {0x1A1A1A, 1});
     stage.root().addChild(background);
 
-    const float half = 50 * scale / userData::kPixelsPerMetre;
+    const float half = 50 * scale / physics::kPixelsPerMetre;
     const std::vector<b2Vec2> square{{-half, -half}, {half, -half}, {half, half}, {-half, half}};
     std::vector<Vec2> centres;
     for (int turn = 0; turn < 4; ++turn) {

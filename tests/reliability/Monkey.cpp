@@ -4,7 +4,7 @@
 #include "Scenario.h"
 #include "SpellingHand.h"
 #include "StoreInvariants.h"
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 
 #include <array>
 #include <sstream>

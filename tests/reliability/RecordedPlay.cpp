@@ -3,7 +3,7 @@
 #include "Catalogue.h"
 #include "RunnerProcess.h"
 #include "Scenario.h"
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "StoreInvariants.h"
 
 #include "Catalogue.h"
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 #include "platform/store/Store.h"
 #include "platform/store/sqlite/SqliteStore.h"
 

@@ -7,7 +7,7 @@
 #include "RecordedPlay.h"
 #include "RunnerProcess.h"
 #include "StoreInvariants.h"
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 
 #include <gtest/gtest.h>
 

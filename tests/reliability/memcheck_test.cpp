@@ -8,7 +8,7 @@
 #include "Catalogue.h"
 #include "RunnerProcess.h"
 #include "Scenario.h"
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "Catalogue.h"
 #include "Scenario.h"
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/StoreKeys.h"
+#include "views/StoreKeys.h"
 #include "platform/store/Readings.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "views/CategoryReset.h"

@@ -13,7 +13,7 @@ namespace plonkaro {
 namespace {
 
 // The length of the white space character (UTF-8) that starts at text[at],
-// or 0: the white space that a script runtime's integer parsing skips
+// or 0: the white space that the integer reading skips before the number
 // (tab, line feed, vertical tab, form feed, carriage return, space, the
 // Unicode space separators, line and paragraph separator, byte order mark).
 size_t whiteSpaceLength(std::string_view text, size_t at) {

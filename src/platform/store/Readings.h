@@ -29,8 +29,9 @@ std::string textForm(const Json& value);
 // absent, null, or when the text form has no leading integer ("abc", true).
 // The result is a whole number held as a double, as large as the text says
 // ("100000000000000000000" -> 1e20; more digits than a double can hold give
-// infinity); "-0" gives 0. The white space skipped is that of a script
-// runtime's integer parsing (ASCII and Unicode spaces, line separators).
+// infinity); "-0" gives 0. The white space skipped is tab, line feed,
+// vertical tab, form feed, carriage return, space, the Unicode space
+// separators, the line and paragraph separators and the byte order mark.
 std::optional<double> readInt(const std::optional<Json>& value);
 
 // Plain reading: the stored number taken directly into arithmetic; nullopt

@@ -4,6 +4,8 @@
 #include "platform/store/sqlite/SqliteStore.h"
 
 #include <csignal>
+#include <memory>
+#include <optional>
 
 namespace plonkaro {
 namespace {
@@ -93,6 +95,21 @@ TEST(Batch, IsAllOrNothingWhenTheProcessDies) {
         RawDatabase raw(file);
         EXPECT_EQ(raw.single("PRAGMA integrity_check"), "ok");
     }
+}
+
+// The test builds keep assertions on: a store destroyed while one of its
+// batches is still open stops the program rather than committing into a
+// backend that is gone.
+TEST(BatchDeathTest, OutlivingItsStoreStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto store = std::make_unique<Store>(nullptr);
+            std::optional<Store::Batch> batch;
+            batch.emplace(*store);
+            store.reset();
+        },
+        "batchDepth_ == 0");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Scheduler.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace plonkaro {
@@ -12,7 +13,11 @@ void Scheduler::scheduleFrame() {
     queue_.insert({static_cast<double>(frameIndex_ + 1) * 1000.0 / kFramesPerSecond, nextSeq_++, nullptr});
 }
 
-void Scheduler::schedule(Timer* timer, double at) { queue_.insert({at, nextSeq_++, timer}); }
+void Scheduler::schedule(Timer* timer, double at) {
+    // Nothing falls due in the past: the clock only moves forward.
+    assert(at >= now_);
+    queue_.insert({at, nextSeq_++, timer});
+}
 
 void Scheduler::cancel(Timer* timer) {
     std::erase_if(queue_, [timer](const Due& d) { return d.timer == timer; });
@@ -22,7 +27,9 @@ bool Scheduler::runNext(double limit) {
     if (queue_.empty() || queue_.begin()->at > limit) return false;
     const Due due = *queue_.begin();
     queue_.erase(queue_.begin());
-    now_ = std::max(now_, due.at);
+    // Events run in the order of their due times, so the clock never goes back.
+    assert(due.at >= now_);
+    now_ = due.at;
     if (due.timer) {
         due.timer->fire();
     } else {

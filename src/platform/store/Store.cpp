@@ -4,6 +4,7 @@
 #include "MemoryBackend.h"
 #include "StoreReport.h"
 
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -63,7 +64,11 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
     if (!backend_) backend_ = std::make_unique<MemoryBackend>();
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    // Every batch ends before its store: one still open would commit into
+    // a backend that is gone.
+    assert(batchDepth_ == 0);
+}
 
 std::optional<Json> Store::readIn(const std::string& table, std::string_view key) const {
     const auto text = backend_->read(table, key);
@@ -111,6 +116,7 @@ Store::Batch::Batch(Store& store) : store_(store) {
 }
 
 Store::Batch::~Batch() {
+    assert(store_.batchDepth_ > 0);
     if (--store_.batchDepth_ == 0) store_.backend_->endBatch();
 }
 

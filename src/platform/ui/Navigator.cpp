@@ -1,6 +1,7 @@
 #include "Navigator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace plonkaro {
@@ -48,6 +49,7 @@ void Navigator::flush() {
     flushing_ = true;
     bool forward = true;
     if (applyRequests(forward)) show(create(stack_.back()), forward);
+    assert(!stack_.empty());
     flushing_ = false;
 }
 
@@ -62,6 +64,7 @@ bool Navigator::applyRequests(bool& forward) {
             changed = true;
             forward = true;
         } else if (stack_.size() > 1) {
+            // The first view is never popped: the stack always holds the view shown.
             stack_.pop_back();
             changed = true;
             forward = false;
@@ -72,6 +75,8 @@ bool Navigator::applyRequests(bool& forward) {
 
 void Navigator::show(std::shared_ptr<View> view, bool forward) {
     if (!view) return;
+    // One slide at a time: requests made during a slide wait for its end.
+    assert(!transition_);
     std::shared_ptr<View> old = std::move(top_);
     top_ = view;
     if (old) cover(*old);

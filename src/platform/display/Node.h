@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/runtime/Signal.h"
 
 #include <memory>

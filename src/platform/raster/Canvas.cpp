@@ -1,6 +1,6 @@
 #include "CanvasState.h"
 
-#include "Stretch.h"
+#include "platform/geometry/Geometry.h"
 #include "Stroker.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "PixelBuffer.h"
 #include "Text.h"
-#include "platform/display/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "Canvas.h"
-#include "Stretch.h"
+#include "platform/geometry/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,8 +23,8 @@ constexpr int kPatienceFrames = 45;
 constexpr int kFallFrames = 120;
 constexpr int kSettleFrames = 60;
 // How many of the last tiles put aside are remembered, so that none is put
-// back where it came from: a shorter memory let two tiles of one letter
-// swap places for ever.
+// back where it came from: with three, two tiles of one letter once
+// traded places through four put-asides over and over for a minute.
 constexpr std::size_t kPutAsideMemory = 6;
 
 } // namespace

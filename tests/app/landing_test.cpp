@@ -187,10 +187,10 @@ class TileLanding : public ::testing::TestWithParam<StageSize> {};
 
 // With both joints at the classic 5 Hz and 0.7, half the drops landed more
 // than 1.65 tile widths away (1.68 at 1280x720, 1.88 at 1024x768) and a
-// third moved a tile nobody touched (32 %, 38 %); with the joints as they
-// are now, 1.00 and 1.19, and 26 % and 32 %. (A grip of 2 to 3 Hz brings the
-// median to 0.65-0.87 at both sizes; PuzzleDrag.cpp says why the grip
-// stays at 5 Hz.)
+// third moved a tile nobody touched (32 %, 38 %); a grip of 5 Hz and 0.9
+// with a strongly damped second joint still left 1.00 and 1.19, and 26 %
+// and 32 %. With the soft grip of now, 3 Hz and 1.0, the median is 0.71 and
+// 0.79 and the neighbours move in 22 % and 26 % of the drops.
 TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     const Figures f = measure(GetParam());
     std::cout << sizeName(GetParam()) << ": " << f.drops << " drops, landing from the release point in tile widths: median "
@@ -200,8 +200,8 @@ TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     RecordProperty("worst", std::to_string(f.worst));
     RecordProperty("neighbourRate", std::to_string(f.neighbourRate));
     ASSERT_GE(f.drops, kDropsPerSize / 2);
-    EXPECT_LT(f.median, 1.3);
-    EXPECT_LT(f.neighbourRate, 0.35);
+    EXPECT_LT(f.median, 1.0);
+    EXPECT_LT(f.neighbourRate, 0.28);
 }
 
 // A held tile turns towards the lower right and hangs there: the second

@@ -10,10 +10,11 @@ namespace plonkaro {
 inline constexpr float kLevelGripLeft = 6.86f;
 
 // The grip joint carries the tile's weight and the second joint's pull
-// with a stiff spring, so the gripped point hangs this far right of and
-// below the finger, in pixels.
-inline constexpr float kSagRight = 0.87f;
-inline constexpr float kSagDown = 1.61f;
+// with a spring of 3 Hz, so the gripped point hangs this far right of and
+// below the finger, in pixels (the sag grows with the square of the
+// spring's period: a 5 Hz grip hung 0.87 and 1.61).
+inline constexpr float kSagRight = 2.42f;
+inline constexpr float kSagDown = 4.47f;
 
 // Speeding up or slowing down straight up or down would turn the tile
 // (its centre is off the grip's vertical); moving along a slope of this

@@ -30,7 +30,26 @@ constexpr double kLowerAcceleration = 100 * 30;
 // How far the finger pulls the tile's top edge into the ceiling, pixels,
 // and presses its lower edge into the surface, in tile sides.
 constexpr float kCeilingPull = 6;
-constexpr float kPressDepth = 0.04f;
+constexpr float kPressDepth = 0.08f;
+
+// The grip is a soft spring, so the held tile trails the finger and swings
+// a little after every move. The finger waits for it: after the lift until
+// the gripped point has caught up, after the slide until the swing has
+// died down, and once lowered it steers the tile sideways over its place
+// before letting go. Waits in frames.
+constexpr int kCatchUpFrames = 8;
+constexpr int kSwingFrames = 20;
+constexpr int kSteerFrames = 30;
+// Each steering frame moves the finger by this part of what the tile's
+// centre is off its place; within this part of a side it is there.
+constexpr float kSteerGain = 0.5f;
+constexpr float kSteerWithin = 0.03f;
+
+// Whether a tile seen in two frames running has stood still, to the eye.
+bool stoodStill(const SeenTile& before, const SeenTile& now) {
+    return std::hypot(now.centre.x - before.centre.x, now.centre.y - before.centre.y) <= 0.7f &&
+           std::fabs(now.rotation - before.rotation) <= 0.5f;
+}
 
 float smoothStep(float t) { return t * t * t * (10 + t * (-15 + t * 6)); }
 
@@ -214,6 +233,9 @@ Hand::Carry Hand::carry(std::size_t position, float targetX, float surfaceY) {
     const Vec2 from = grip->point;
     const float liftX = std::max(from.x - slant * (from.y - ceilingY), std::min(from.x, leftmostFinger));
     if (!glide({liftX, ceilingY}, glideTime(from.y - ceilingY, kLiftAcceleration))) return Carry::Interrupted;
+    for (int k = 0; k < kCatchUpFrames && !holds(start, from); ++k) {
+        if (!frame()) return Carry::Interrupted;
+    }
     if (!holds(start, from)) {
         log("lost", position);
         release();
@@ -234,14 +256,43 @@ Hand::Carry Hand::carry(std::size_t position, float targetX, float surfaceY) {
     const float descentX =
         std::max(targetX - offsetX - slant * (lowY - ceilingY), std::min(targetX - offsetX, leftmostFinger));
     if (!glide({descentX, ceilingY}, glideTime(descentX - finger_.x, kSlideAcceleration))) return Carry::Interrupted;
+    if (!waitForStillness(position, kSwingFrames)) return Carry::Interrupted;
     log("over", position);
     if (!glide({targetX - offsetX, lowY}, glideTime(lowY - finger_.y, kLowerAcceleration))) return Carry::Interrupted;
     for (int k = 0; k < 2; ++k) {
         if (!frame()) return Carry::Interrupted;
     }
+    if (!steer(position, targetX, kSteerFrames)) return Carry::Interrupted;
     log("down", position);
     release();
     return Carry::Placed;
+}
+
+bool Hand::waitForStillness(std::size_t position, int maxFrames) {
+    SeenTile last = tile(position);
+    for (int k = 0, still = 0; k < maxFrames && still < 3; ++k) {
+        if (!frame()) return false;
+        const SeenTile now = tile(position);
+        still = stoodStill(last, now) ? still + 1 : 0;
+        last = now;
+    }
+    return true;
+}
+
+bool Hand::steer(std::size_t position, float targetX, int maxFrames) {
+    // The finger moves only while the tile stands still: chasing a swinging
+    // tile would swing it more.
+    SeenTile last = tile(position);
+    for (int k = 0, still = 0; k < maxFrames; ++k) {
+        if (!frame()) return false;
+        const SeenTile now = tile(position);
+        still = stoodStill(last, now) ? still + 1 : 0;
+        last = now;
+        const float error = targetX - now.centre.x;
+        if (std::fabs(error) < kSteerWithin * field_.side && still >= 2) break;
+        if (still >= 1) moveFinger({finger_.x + kSteerGain * error, finger_.y});
+    }
+    return true;
 }
 
 float Hand::releaseHeight(std::size_t position, float targetX, float surfaceY, float slant) const {

@@ -69,6 +69,13 @@ private:
     // The height of the tile's lower edge at which the finger lets go: just
     // above the surface, or above whatever stands beside it on the way down.
     float releaseHeight(std::size_t position, float targetX, float surfaceY, float slant) const;
+    // Lets frames pass until the held tile hangs still, at most maxFrames;
+    // false when the puzzle ended meanwhile.
+    bool waitForStillness(std::size_t position, int maxFrames);
+    // Moves the finger sideways, frame by frame, until the held tile stands
+    // still with its centre over targetX, at most maxFrames; false when the
+    // puzzle ended meanwhile.
+    bool steer(std::size_t position, float targetX, int maxFrames);
     void log(const char* what, std::size_t position) const;
 
     Program& program_;

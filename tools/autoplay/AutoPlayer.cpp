@@ -22,6 +22,10 @@ constexpr int kPatienceFrames = 45;
 // carry.
 constexpr int kFallFrames = 120;
 constexpr int kSettleFrames = 60;
+// How many of the last tiles put aside are remembered, so that none is put
+// back where it came from: with three, two tiles of one letter once
+// traded places through four put-asides over and over for a minute.
+constexpr std::size_t kPutAsideMemory = 6;
 
 } // namespace
 
@@ -122,7 +126,7 @@ bool AutoPlayer::solve(double maxMs) {
                     << " to (" << move->targetX << ", " << move->surfaceY << "): " << move->why << "\n";
         }
         if (!move->toItsSlot) recentlyPutAside.push_back(tiles.at(move->position));
-        if (recentlyPutAside.size() > 3) recentlyPutAside.pop_front();
+        if (recentlyPutAside.size() > kPutAsideMemory) recentlyPutAside.pop_front();
         switch (hand.carry(move->position, move->targetX, move->surfaceY)) {
         case Hand::Carry::Placed:
             impatient = false;

@@ -1,10 +1,14 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -146,7 +150,8 @@ ChildProcess::ChildProcess(Launch launch) {
     if (::pipe2(report, O_CLOEXEC) != 0) fail(errno, "pipe2");
     Descriptor reportRead(report[0]), reportWrite(report[1]);
 
-    deadline_ = Clock::now() + launch.timeLimit;
+    started_ = Clock::now();
+    deadline_ = started_ + launch.timeLimit;
     pid_ = ::fork();
     if (pid_ < 0) fail(errno, "fork");
     if (pid_ == 0) {
@@ -166,6 +171,8 @@ ChildProcess::ChildProcess(Launch launch) {
     }
     reportWrite.reset();
     for (Descriptor& end : childEnds) end.reset();
+    // The pid cannot be reused before this process reaps it.
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     ChildFailure failure;
     ssize_t n;
     while ((n = ::read(reportRead.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {
@@ -173,6 +180,7 @@ ChildProcess::ChildProcess(Launch launch) {
     if (n == static_cast<ssize_t>(sizeof failure)) {
         reap(true);
         pid_ = -1;
+        if (pidfd_ >= 0) ::close(pidfd_);
         fail(failure.error, stepName(failure.step) + launch.argv[0]);
     }
     input_ = ourEnds[0].release();
@@ -182,7 +190,7 @@ ChildProcess::ChildProcess(Launch launch) {
 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0 && !status_) kill();
-    for (int* fd : {&input_, &output_, &error_}) {
+    for (int* fd : {&input_, &output_, &error_, &pidfd_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
@@ -196,13 +204,17 @@ void ChildProcess::closeInput() {
 std::optional<ExitStatus> ChildProcess::reap(bool block) {
     if (status_ || pid_ <= 0) return status_;
     int raw = 0;
+    rusage usage{};
     pid_t done;
-    while ((done = ::waitpid(pid_, &raw, block ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+    while ((done = ::wait4(pid_, &raw, block ? 0 : WNOHANG, &usage)) < 0 && errno == EINTR) {
     }
     if (done == 0) return std::nullopt;
     ExitStatus status;
-    if (done == pid_ && WIFEXITED(raw)) status.code = WEXITSTATUS(raw);
-    if (done == pid_ && WIFSIGNALED(raw)) status.signal = WTERMSIG(raw);
+    if (done == pid_) {
+        if (WIFEXITED(raw)) status.code = WEXITSTATUS(raw);
+        if (WIFSIGNALED(raw)) status.signal = WTERMSIG(raw);
+        status.peakKb = usage.ru_maxrss;
+    }
     status_ = status;
     return status_;
 }
@@ -215,13 +227,25 @@ ExitStatus ChildProcess::killForTime() {
     return status;
 }
 
+void ChildProcess::sleepUntilEndOr(Clock::time_point until) const {
+    const auto left = until - Clock::now();
+    if (left <= Clock::duration::zero()) return;
+    if (pidfd_ >= 0) {
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        pollfd p{pidfd_, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, 1000)));
+    } else {
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200)));
+    }
+}
+
 std::optional<ExitStatus> ChildProcess::waitFor(std::chrono::milliseconds allowed) {
     const auto until = Clock::now() + allowed;
     for (;;) {
         if (auto status = reap(false)) return status;
         if (pastDeadline()) return killForTime();
         if (Clock::now() >= until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sleepUntilEndOr(std::min(until, deadline_));
     }
 }
 
@@ -229,7 +253,7 @@ ExitStatus ChildProcess::wait() {
     for (;;) {
         if (auto status = reap(false)) return *status;
         if (pastDeadline()) return killForTime();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sleepUntilEndOr(deadline_);
     }
 }
 

@@ -41,6 +41,7 @@ struct ExitStatus {
     int code = -1;          // its exit code, when it exited
     int signal = 0;         // the signal that ended it, 0 when it exited
     bool timedOut = false;  // killed here for running past its time limit
+    long peakKb = -1;       // its peak resident memory over its whole life (the kernel's ru_maxrss)
 
     bool exited() const { return signal == 0; }
     bool exitedWith(int c) const { return exited() && code == c; }
@@ -51,7 +52,8 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 // A program started with fork and exec. Its pipes, if any, are this
 // process's ends. It is killed (SIGKILL) and reaped when the object goes,
-// unless it has ended and been waited for.
+// unless it has ended and been waited for. Waiting sleeps until the child
+// ends (on a pidfd), so an end is seen the moment it happens.
 class ChildProcess {
 public:
     using Clock = std::chrono::steady_clock;
@@ -65,6 +67,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Taken just before the fork.
+    Clock::time_point started() const { return started_; }
     Clock::time_point deadline() const { return deadline_; }
     bool pastDeadline() const { return Clock::now() >= deadline_; }
 
@@ -93,8 +97,11 @@ public:
 private:
     std::optional<ExitStatus> reap(bool block);
     ExitStatus killForTime();
+    void sleepUntilEndOr(Clock::time_point until) const;
 
     pid_t pid_ = -1;
+    int pidfd_ = -1;  // readable once the child has ended; -1 where the kernel has none
+    Clock::time_point started_;
     std::optional<ExitStatus> status_;
     int input_ = -1;
     int output_ = -1;

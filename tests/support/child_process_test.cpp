@@ -93,6 +93,7 @@ TEST(ChildProcess, TellsAnExitCodeFromASignal) {
     EXPECT_EQ(three.code, 3);
     EXPECT_EQ(three.codeOrMinusOne(), 3);
     EXPECT_FALSE(three.timedOut);
+    EXPECT_GT(three.peakKb, 0);
 
     const ExitStatus terminated = runToEnd(launchOf({"sh", "-c", "kill -TERM $$"}));
     EXPECT_FALSE(terminated.exited());

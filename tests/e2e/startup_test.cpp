@@ -50,7 +50,8 @@ TEST(StartUp, AFailingRatingServiceLeavesBannerAndFocusHandling) {
 }
 
 TEST(StartUp, AFailingServiceIsSilent) {
-    const std::vector<std::vector<std::string>> failings{{"--fail-ads"}, {"--fail-rating"}, {"--fail-ads", "--fail-rating"}};
+    const std::vector<std::vector<std::string>> failings{
+        {"--fail-ads"}, {"--fail-rating"}, {"--fail-ads", "--fail-rating"}};
     for (const auto& failing : failings) {
         const auto run = runScript("wait 500\ndeactivate\nwait 500\ndump\n", failing);
         EXPECT_EQ(run.exitStatus, 0) << ::testing::PrintToString(failing);

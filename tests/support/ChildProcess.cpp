@@ -129,10 +129,12 @@ ChildProcess::ChildProcess(Launch launch) {
             childEnds[i] = Descriptor(::open("/dev/null", direction | O_CLOEXEC));
             if (childEnds[i].get() < 0) fail(errno, "cannot open /dev/null");
             break;
-        case Stream::Kind::File:
-            childEnds[i] = Descriptor(::open(s.path.c_str(), direction | O_CLOEXEC | (i == 0 ? 0 : O_CREAT | O_TRUNC), 0644));
+        case Stream::Kind::File: {
+            const int flags = direction | O_CLOEXEC | (i == 0 ? 0 : O_CREAT | O_TRUNC);
+            childEnds[i] = Descriptor(::open(s.path.c_str(), flags, 0644));
             if (childEnds[i].get() < 0) fail(errno, "cannot open " + s.path.string());
             break;
+        }
         case Stream::Kind::Pipe: {
             int ends[2];
             if (::pipe2(ends, O_CLOEXEC) != 0) fail(errno, "pipe2");

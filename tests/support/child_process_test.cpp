@@ -77,7 +77,8 @@ TEST(ChildProcess, StreamsGoToFilesAndPipesApart) {
 TEST(ChildProcess, EnvironmentAndWorkingFolderAreTheLaunchs) {
     const TempFolder dir("child");
     ::setenv("PLONKARO_CHILD_REMOVED", "still here", 1);
-    Launch launch = launchOf({"sh", "-c", "echo \"$PLONKARO_CHILD_SET\"; echo \"${PLONKARO_CHILD_REMOVED-unset}\"; pwd"});
+    Launch launch =
+        launchOf({"sh", "-c", "echo \"$PLONKARO_CHILD_SET\"; echo \"${PLONKARO_CHILD_REMOVED-unset}\"; pwd"});
     launch.environment = {{"PLONKARO_CHILD_SET", "a value"}, {"PLONKARO_CHILD_REMOVED", ""}};
     launch.workingDir = dir.path();
     launch.output = Stream::pipe();

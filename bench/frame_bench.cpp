@@ -9,8 +9,9 @@
 // one in which tiles are still falling or bouncing; a frame with every
 // tile at rest ends the benchmark with an error.
 
-#include "BenchProgram.h"
 #include "MedianReporter.h"
+#include "support/TestProgram.h"
+#include "views/PuzzleView.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -25,6 +26,7 @@ namespace plonkaro::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test_support::TestProgram;
 
 // Ten letters, two of them the same: both e tiles start at one point.
 constexpr std::string_view kWord = "fledermaus";
@@ -118,7 +120,7 @@ bool samePlaces(const std::vector<b2Transform>& a, const std::vector<b2Transform
 }
 
 void BM_PuzzleUpdateWhileFalling(benchmark::State& state) {
-    BenchProgram bench;
+    TestProgram bench;
     bench.leaveOnly(animals(), kWord);
     PuzzleView* puzzle = nullptr;
     int frame = kFallingFrames;
@@ -144,7 +146,7 @@ void BM_PuzzleUpdateWhileFalling(benchmark::State& state) {
 BENCHMARK(BM_PuzzleUpdateWhileFalling)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BareStepWhileFalling(benchmark::State& state) {
-    BenchProgram bench;
+    TestProgram bench;
     bench.leaveOnly(animals(), kWord);
     PuzzleView& puzzle = bench.openPuzzle(animals());
     const std::unique_ptr<b2World> atActivation = copyWorld(*puzzle.world());

@@ -14,8 +14,9 @@
 // paints them, with their share of a set-up, and the first frame of the menu painted in software at the
 // stage's size, which a new program has to paint before it shows anything.
 
-#include "BenchProgram.h"
 #include "MedianReporter.h"
+#include "support/TestProgram.h"
+#include "views/PuzzleView.h"
 #include "art/PictureLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/render/SoftwareTarget.h"
@@ -33,6 +34,7 @@ namespace plonkaro::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test_support::TestProgram;
 
 constexpr std::string_view kWord = "fledermaus";
 constexpr double kBarMs = 2;
@@ -65,7 +67,7 @@ bool tookTheWord(const PuzzleView& puzzle) {
 }
 
 void BM_PuzzleSetUp(benchmark::State& state) {
-    BenchProgram bench;
+    TestProgram bench;
     bench.leaveOnly(animals(), kWord);
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -81,7 +83,7 @@ BENCHMARK(BM_PuzzleSetUp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PuzzleSetUpFirst(benchmark::State& state) {
     for (auto _ : state) {
-        BenchProgram bench;
+        TestProgram bench;
         bench.leaveOnly(animals(), kWord);
         const auto start = Clock::now();
         auto puzzle = setUpPuzzle(bench.context());
@@ -95,7 +97,7 @@ void BM_PuzzleSetUpFirst(benchmark::State& state) {
 BENCHMARK(BM_PuzzleSetUpFirst)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFreshPrograms);
 
 void BM_MenuSetUp(benchmark::State& state) {
-    BenchProgram bench;
+    TestProgram bench;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto menu = setUpMenu(bench.context());
@@ -112,7 +114,7 @@ BENCHMARK(BM_MenuSetUp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // any other view, as it is when the first puzzle is left.
 void BM_MenuSetUpFirst(benchmark::State& state) {
     for (auto _ : state) {
-        BenchProgram bench;
+        TestProgram bench;
         const auto start = Clock::now();
         auto menu = setUpMenu(bench.context());
         state.SetIterationTime(seconds(Clock::now() - start));
@@ -129,7 +131,7 @@ BENCHMARK(BM_MenuSetUpFirst)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 // timed in turn with a whole set-up, so that a busy machine slows both
 // alike: "faces_share" is the part of the set-up that goes to the faces.
 void BM_PuzzleSetUpLetterFaces(benchmark::State& state) {
-    BenchProgram bench;
+    TestProgram bench;
     bench.leaveOnly(animals(), kWord);
     const ViewContext& context = bench.context();
     const float scale = static_cast<float>(context.stage.width()) / 1100.0f;
@@ -157,7 +159,7 @@ BENCHMARK(BM_PuzzleSetUpLetterFaces)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_MenuFirstFrameSoftware(benchmark::State& state) {
     for (auto _ : state) {
-        BenchProgram bench;
+        TestProgram bench;
         SoftwareTarget target(bench.program().stage().width(), bench.program().stage().height(), bench.program().text());
         const auto start = Clock::now();
         target.draw(bench.program().stage());

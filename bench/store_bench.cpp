@@ -5,6 +5,7 @@
 
 #include "platform/store/Store.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -23,19 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 class ScratchFile {
 public:
-    ScratchFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plonkaro-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-    }
-    ~ScratchFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
     std::filesystem::path file() const { return dir_ / "store.db"; }
 
 private:
-    std::filesystem::path dir_;
+    plonkaro::test_support::TempFolder dir_{"bench"};
 };
 
 // Per-iteration times, reported as counters in microseconds.

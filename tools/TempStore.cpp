@@ -1,5 +1,6 @@
 #include "TempStore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>

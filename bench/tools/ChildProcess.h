@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -9,11 +11,11 @@
 
 namespace plonkaro::bench {
 
-// A program started with fork and exec. Its standard output is thrown
-// away, or, when it is to be talked to, its standard input and output are
-// pipes to this process. It is ended (SIGTERM, then SIGKILL after two
-// seconds) and reaped when this object goes, unless it has already been
-// waited for.
+// A program started as the tests start theirs (test_support::ChildProcess),
+// with what the timings need on top. Its standard output is thrown away,
+// or, when it is to be talked to, its standard input and output are pipes
+// to this process. It is ended (SIGTERM, then SIGKILL after two seconds)
+// and reaped when this object goes, unless it has already been waited for.
 class ChildProcess {
 public:
     using Clock = std::chrono::steady_clock;
@@ -25,8 +27,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t pid() const { return pid_; }
-    Clock::time_point started() const { return started_; }
+    pid_t pid() const { return child_.pid(); }
+    Clock::time_point started() const { return child_.started(); }
 
     // With Talk::Pipes: writes one line to its standard input (false when
     // it no longer reads), and reads one line of its standard output
@@ -60,13 +62,9 @@ public:
     bool maps(const std::string& part) const;
 
 private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
+    test_support::ChildProcess child_;
     long exitPeakKb_ = -1;
-    int input_ = -1;   // its standard input, for writing
-    int output_ = -1;  // its standard output, for reading
     std::string pending_;  // read but not yet returned as a line
-    Clock::time_point started_;
 };
 
 } // namespace plonkaro::bench

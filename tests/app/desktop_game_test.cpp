@@ -1,8 +1,11 @@
-#include "GameProcess.h"
 #include "store/StoreTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/Programs.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -10,12 +13,37 @@
 namespace plonkaro {
 namespace {
 
-using testing::contentOf;
-using testing::GameProcess;
-using testing::lockIsHeld;
-using testing::ScratchDirectory;
+using test_support::ChildProcess;
+using test_support::contentOf;
+using test_support::TempFolder;
 
 using namespace std::chrono_literals;
+
+// The desktop game as a process of its own, with no display or sound
+// device and the environment the test gives it (variables to set, or to
+// remove where the value is empty); its stderr goes to errorFile.
+ChildProcess startGame(const std::map<std::string, std::string>& environment, const std::filesystem::path& workingDir,
+                       const std::filesystem::path& errorFile) {
+    test_support::Launch launch = test_support::gameLaunch(environment, workingDir);
+    launch.error = test_support::Stream::file(errorFile);
+    return ChildProcess(std::move(launch));
+}
+
+// Waits until some process holds the lock on the file; false if none does
+// within the time.
+bool lockIsHeld(const std::filesystem::path& lockFile, std::chrono::milliseconds allowed) {
+    const auto until = std::chrono::steady_clock::now() + allowed;
+    while (std::chrono::steady_clock::now() < until) {
+        const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(fd);  // releases the lock if this test took it
+            if (held) return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -30,13 +58,13 @@ std::vector<std::string> linesOf(const std::string& text) {
 // first dies, even by SIGKILL, the kernel has released the lock and the
 // next copy plays.
 TEST(DesktopGame, ASecondCopyLeavesTheStoreAlone) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto data = dir / "data";
     const auto storeFile = data / "qxr" / "plonkaro" / "plonkaro.sqlite";
     const std::map<std::string, std::string> environment{{"XDG_DATA_HOME", data.string()}};
 
-    GameProcess first(environment, dir.path(), dir / "first.err");
-    ASSERT_TRUE(lockIsHeld(storeFile.string() + ".lock", 20s)) << first.errorText();
+    ChildProcess first = startGame(environment, dir.path(), dir / "first.err");
+    ASSERT_TRUE(lockIsHeld(storeFile.string() + ".lock", 20s)) << contentOf(dir / "first.err");
     // The menu has written its defaults once the file holds them.
     for (int i = 0; i < 500 && contentOf(storeFile).find("allePunkte") == std::string::npos &&
                     contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;
@@ -46,51 +74,51 @@ TEST(DesktopGame, ASecondCopyLeavesTheStoreAlone) {
     first.signal(SIGSTOP);  // so that nothing but the second copy could change the files now
     const std::string storeBefore = contentOf(storeFile);
     const std::string logBefore = contentOf(storeFile.string() + "-wal");
-    const auto namesBefore = ScratchDirectory::namesIn(storeFile.parent_path());
+    const auto namesBefore = TempFolder::namesIn(storeFile.parent_path());
 
-    GameProcess second(environment, dir.path(), dir / "second.err");
-    const auto status = second.waitForExit(20s);
+    ChildProcess second = startGame(environment, dir.path(), dir / "second.err");
+    const auto status = second.waitFor(20s);
     ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-    const auto lines = linesOf(second.errorText());
-    ASSERT_EQ(lines.size(), 1u) << second.errorText();
+    EXPECT_TRUE(status->exitedWith(1)) << *status;
+    const auto lines = linesOf(contentOf(dir / "second.err"));
+    ASSERT_EQ(lines.size(), 1u) << contentOf(dir / "second.err");
     EXPECT_NE(lines[0].find("Plonkaro is already running"), std::string::npos) << lines[0];
     EXPECT_TRUE(contentOf(storeFile) == storeBefore);
     EXPECT_TRUE(contentOf(storeFile.string() + "-wal") == logBefore);
-    EXPECT_EQ(ScratchDirectory::namesIn(storeFile.parent_path()), namesBefore);
+    EXPECT_EQ(TempFolder::namesIn(storeFile.parent_path()), namesBefore);
 
     first.signal(SIGCONT);
     EXPECT_TRUE(first.running());
     first.signal(SIGKILL);
-    ASSERT_TRUE(first.waitForExit(20s));
+    ASSERT_TRUE(first.waitFor(20s));
 
-    GameProcess third(environment, dir.path(), dir / "third.err");
+    ChildProcess third = startGame(environment, dir.path(), dir / "third.err");
     EXPECT_TRUE(lockIsHeld(storeFile.string() + ".lock", 20s));
-    EXPECT_TRUE(third.running()) << third.errorText();
+    EXPECT_TRUE(third.running()) << contentOf(dir / "third.err");
     third.signal(SIGTERM);
-    const auto thirdStatus = third.waitForExit(20s);
+    const auto thirdStatus = third.waitFor(20s);
     ASSERT_TRUE(thirdStatus);
-    EXPECT_TRUE(WIFEXITED(*thirdStatus) && WEXITSTATUS(*thirdStatus) == 0) << third.errorText();
+    EXPECT_TRUE(thirdStatus->exitedWith(0)) << *thirdStatus << contentOf(dir / "third.err");
 }
 
 // Without a data folder the game says so in one line and plays with a
 // store in memory: nothing lands in the current directory.
 TEST(DesktopGame, WithoutADataFolderPlaysInMemoryAndWritesNoFile) {
-    ScratchDirectory dir;
-    ScratchDirectory workingDir;
-    GameProcess game({{"HOME", ""}, {"XDG_DATA_HOME", ""}}, workingDir.path(), dir / "game.err");
+    TempFolder dir;
+    TempFolder workingDir;
+    ChildProcess game = startGame({{"HOME", ""}, {"XDG_DATA_HOME", ""}}, workingDir.path(), dir / "game.err");
     bool said = false;
     for (int i = 0; i < 1000 && !said; ++i) {
-        said = game.errorText().find("no data folder") != std::string::npos;
+        said = contentOf(dir / "game.err").find("no data folder") != std::string::npos;
         if (!said) std::this_thread::sleep_for(20ms);
     }
-    EXPECT_TRUE(said) << game.errorText();
+    EXPECT_TRUE(said) << contentOf(dir / "game.err");
     std::this_thread::sleep_for(1s);  // the menu is up and has written its defaults
-    EXPECT_TRUE(game.running()) << game.errorText();
+    EXPECT_TRUE(game.running()) << contentOf(dir / "game.err");
     game.signal(SIGTERM);
-    ASSERT_TRUE(game.waitForExit(20s));
+    ASSERT_TRUE(game.waitFor(20s));
     EXPECT_EQ(workingDir.names(), std::vector<std::string>{});
-    const auto lines = linesOf(game.errorText());
+    const auto lines = linesOf(contentOf(dir / "game.err"));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("no data folder") != std::string::npos; }),
               1);

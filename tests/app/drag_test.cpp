@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "support/TestProgram.h"
 
 #include "views/StoreKeys.h"
 #include "platform/store/Readings.h"
@@ -12,7 +12,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::TestProgram;
+using test_support::TestProgram;
 
 // A puzzle of the animals with its tiles at rest.
 struct SettledPuzzle : ::testing::Test {

@@ -4,7 +4,7 @@
 // who returns finds a fresh menu, hears nothing, and the puzzle that was
 // left has written nothing.
 
-#include "PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include "platform/audio/RecordingAudio.h"
 #include "views/MarvoltHomeView.h"
@@ -16,7 +16,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::TestProgram;
+using test_support::TestProgram;
 
 struct Opening {
     int category;
@@ -54,7 +54,7 @@ bool showResultButtons(TestProgram& p, const Category& c) {
     p.open(c.puzzleView);
     auto* puzzle = dynamic_cast<PuzzleView*>(p->navigator().activeView());
     if (!puzzle) return false;
-    testing::layWordOnFloor(*puzzle);
+    test_support::layWordOnFloor(*puzzle);
     p.wait(5200);
     return puzzle->resultButtonsShown();
 }

@@ -1,4 +1,4 @@
-#include "PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 #include "store/StoreTestSupport.h"
 
 #include "platform/display/Label.h"
@@ -8,11 +8,11 @@
 namespace plonkaro {
 namespace {
 
-using testing::layWordOnFloor;
-using testing::RawDatabase;
-using testing::ScratchDirectory;
-using testing::stderrLinesOf;
-using testing::TestProgram;
+using test_support::layWordOnFloor;
+using test_support::RawDatabase;
+using test_support::TempFolder;
+using test_support::stderrLinesOf;
+using test_support::TestProgram;
 
 const std::string kDeepList(100000, '[');
 
@@ -40,7 +40,7 @@ std::map<std::string, std::string> damagedRows(const std::filesystem::path& file
 // menu starts, shows 0 points and writes its defaults; a solve sets the
 // record over the deep "Points". Each value written over is kept first.
 TEST(HostileValues, DeeplyNestedValuesReadAsNotThereThroughStartAndASolve) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.sqlite";
     prepareStore(file, {{"allePunkte", kDeepList}, {"Points", kDeepList}, {"punkteLvl1", "{\"a\":" + kDeepList}});
 
@@ -58,7 +58,7 @@ TEST(HostileValues, DeeplyNestedValuesReadAsNotThereThroughStartAndASolve) {
     EXPECT_EQ(p.store().read(keys::kRecordTime), std::nullopt);
     EXPECT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
 
-    testing::leaveOnly(p, category(1), "hund");
+    test_support::leaveOnly(p, category(1), "hund");
     program->open(category(1).puzzleView);
     auto* puzzle = dynamic_cast<PuzzleView*>(p.navigator().activeView());
     ASSERT_TRUE(puzzle);
@@ -79,7 +79,7 @@ TEST(HostileValues, DeeplyNestedValuesReadAsNotThereThroughStartAndASolve) {
 // were, into the table of damaged values before the defaults replace them,
 // and one line for each names the key.
 TEST(HostileValues, AValueTheMenuRepairsIsKeptFirst) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.sqlite";
     const std::string flippedList = "[\"hund\".\"katze\"]";  // ',' with one bit flipped
     prepareStore(file, {{"allePunkte", "500abc"}, {"animals", flippedList}, {"sound", "\"an\""}});

@@ -2,7 +2,7 @@
 // for 300 ms and let go: a player expects it to drop close to where it was
 // released, and the tiles it never touched to stay where they lie.
 
-#include "TestProgram.h"
+#include "support/TestProgram.h"
 
 #include "views/Category.h"
 #include "views/PuzzleView.h"
@@ -20,7 +20,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::TestProgram;
+using test_support::TestProgram;
 
 struct StageSize {
     int width;
@@ -64,7 +64,7 @@ public:
     std::optional<Drop> run() {
         static const auto words = shortWords();
         const auto& [category, word] = words[pick(words.size())];
-        testing::leaveOnly(*program_, *category, word);
+        test_support::leaveOnly(*program_, *category, word);
         program_.open(category->puzzleView);
         if (!restFor(30000) || view().successTimerRunning()) return std::nullopt;
 
@@ -215,7 +215,7 @@ TEST_P(TileLanding, AHeldTileHangsTurnedTowardsTheLowerRight) {
     for (const Grip grip : {Grip{0, 30}, Grip{0.3f, 5}}) {
         SCOPED_TRACE("gripped " + std::to_string(grip.above) + " sides above the centre");
         TestProgram p(GetParam().width, GetParam().height);
-        testing::leaveOnly(*p, category(1), "hund");
+        test_support::leaveOnly(*p, category(1), "hund");
         p.open("Game");
         auto& view = *dynamic_cast<PuzzleView*>(p->navigator().activeView());
         // The tiles side by side on the floor, at rest, in the wrong order

@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "support/TestProgram.h"
 
 #include "views/StoreKeys.h"
 #include "platform/store/Readings.h"
@@ -13,7 +13,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::TestProgram;
+using test_support::TestProgram;
 
 class Menu : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "support/TestProgram.h"
 
 #include "views/StoreKeys.h"
 #include "platform/store/Readings.h"
@@ -13,7 +13,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::TestProgram;
+using test_support::TestProgram;
 
 PuzzleView& puzzleOf(TestProgram& p) {
     auto* view = dynamic_cast<PuzzleView*>(p->navigator().activeView());
@@ -72,7 +72,7 @@ TEST(Playfield, TilesSpawnAtTheirLettersPointsAndSettleAsleepInsideTheBox) {
     for (const Size size : {Size{1280, 720}, Size{1024, 768}}) {
         TestProgram p(size.w, size.h);
         // A ten-letter word with two copies of a letter.
-        testing::leaveOnly(*p, category(1), "nachtigall");
+        test_support::leaveOnly(*p, category(1), "nachtigall");
         p.open("Game");
         PuzzleView& view = puzzleOf(p);
         const double s = view._scaleFactor;

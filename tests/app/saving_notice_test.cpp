@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "support/TestProgram.h"
 #include "store/StoreTestSupport.h"
 
 #include "app/SavingNotice.h"
@@ -8,10 +8,10 @@
 namespace plonkaro {
 namespace {
 
-using testing::RawDatabase;
-using testing::ScratchDirectory;
-using testing::stderrLinesOf;
-using testing::TestProgram;
+using test_support::RawDatabase;
+using test_support::TempFolder;
+using test_support::stderrLinesOf;
+using test_support::TestProgram;
 
 // The notice's line as it stands on the stage: the root's last child, so
 // drawn above every view, pop-up and banner.
@@ -79,7 +79,7 @@ TEST(SavingNotice, FitsEveryStage) {
 // A store file locked by another program: the line shows from the start;
 // once the lock is gone the next write saves, and the line goes.
 TEST(SavingNotice, GoesOnceTheStoreSavesAgain) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.sqlite";
     {
         RawDatabase create(file);

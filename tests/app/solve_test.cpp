@@ -1,4 +1,4 @@
-#include "PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include "platform/audio/RecordingAudio.h"
 #include "platform/services/LocalAdService.h"
@@ -8,7 +8,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::PuzzleFixture;
+using test_support::PuzzleFixture;
 
 const Node* control(View& view, const std::string& name) {
     for (const NamedControl& c : view.controls()) {

@@ -2,14 +2,14 @@
 // value: a megabyte of "Points" (the record) is cut in the result box, and
 // what the renderer paints for it stays within the output.
 
-#include "PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include "platform/render/SoftwareTarget.h"
 
 namespace plonkaro {
 namespace {
 
-using testing::PuzzleFixture;
+using test_support::PuzzleFixture;
 
 class StoredText : public PuzzleFixture {};
 

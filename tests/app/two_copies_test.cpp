@@ -1,4 +1,4 @@
-#include "PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include "platform/store/Readings.h"
 
@@ -7,8 +7,8 @@
 namespace plonkaro {
 namespace {
 
-using testing::layWordOnFloor;
-using testing::TestProgram;
+using test_support::layWordOnFloor;
+using test_support::TestProgram;
 
 PuzzleView& openPuzzle(TestProgram& program, const Category& c) {
     program.open(c.puzzleView);

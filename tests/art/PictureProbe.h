@@ -9,7 +9,7 @@
 
 // Looking at painted pictures the way a player would: how much of them is
 // covered, what colour a spot has, whether two paintings differ.
-namespace plonkaro::test {
+namespace plonkaro::test_support {
 
 inline std::uint8_t alphaAt(const PixelBuffer& pixels, int x, int y) { return pixels.at(x, y)[3]; }
 
@@ -87,4 +87,4 @@ inline Brightness brightnessIn(const PixelBuffer& pixels, int x0, int y0, int x1
     return {mean, std::sqrt(std::max(0.0, squares / n - mean * mean))};
 }
 
-} // namespace plonkaro::test
+} // namespace plonkaro::test_support

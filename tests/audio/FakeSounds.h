@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-namespace plonkaro::testing {
+namespace plonkaro::test_support {
 
 // A quiet 440 Hz tone of the given length, so a backend has real PCM to play.
 inline SoundRef toneOf(std::string name, double ms) {
@@ -24,4 +24,4 @@ inline SoundRef toneOf(std::string name, double ms) {
     return sound;
 }
 
-} // namespace plonkaro::testing
+} // namespace plonkaro::test_support

@@ -5,7 +5,7 @@
 #include "AutoPlaySlots.h"
 #include "AutoPlayer.h"
 #include "app/Program.h"
-#include "app/TestProgram.h"
+#include "support/TestProgram.h"
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
 #include "views/Category.h"
@@ -22,7 +22,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::TestProgram;
+using test_support::TestProgram;
 
 constexpr double kSolveLimitMs = 120000;
 

@@ -1,4 +1,4 @@
-#include "RunScript.h"
+#include "support/RunScript.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace plonkaro {
 namespace {
 
 using nlohmann::json;
-using testing::runScript;
+using test_support::runScript;
 
 long long pointsOf(const json& dump) {
     const std::string text = dump["result"]["text"];
@@ -35,7 +35,7 @@ TEST(Road, TwoSolvedWordsFromTheMenuAndBack) {
         const std::string script = std::string("tap-on ") + road.box +
                                    "\nwait 1500\nsolve\ndump\nwait 3100\ntap-on _tryagain\nwait 500\nsolve\ndump\n"
                                    "wait 3100\ntap-on _backwards\nwait 500\ndump\n";
-        const auto run = runScript(script, "--seed 3");
+        const auto run = runScript(script, {"--seed", "3"});
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
         ASSERT_EQ(run.dumps.size(), 3u);
         const json& first = run.dumps[0];

@@ -2,45 +2,31 @@
 // out of range, a script that is bad anywhere, a --store path that is not
 // a store, and a run that could save nothing.
 
-#include "RunScript.h"
+#include "support/Files.h"
+#include "support/RunScript.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace plonkaro {
 namespace {
 
 using namespace std::string_literals;
-using testing::runScript;
+using test_support::contentOf;
+using test_support::runScript;
 namespace fs = std::filesystem;
 
 // A scratch folder of one test, removed at its end.
 struct Scratch {
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "plonkaro-checks-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    ~Scratch() { fs::remove_all(dir); }
-    std::string storeOption(const fs::path& file) const { return "--store " + file.string(); }
+    std::vector<std::string> storeOption(const fs::path& file) const { return {"--store", file.string()}; }
     // Every name in the folder, so that a file set aside would show.
-    std::vector<std::string> names() const {
-        std::vector<std::string> list;
-        for (const auto& entry : fs::directory_iterator(dir)) list.push_back(entry.path().filename().string());
-        std::sort(list.begin(), list.end());
-        return list;
-    }
-    fs::path dir;
+    std::vector<std::string> names() const { return folder.names(); }
+    test_support::TempFolder folder{"checks"};
+    const fs::path& dir = folder.path();
 };
-
-std::string contents(const fs::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 TEST(ScriptChecks, ArgumentsOutOfRangeAreBadLinesNotHangsOrNaN) {
     struct Case {
@@ -95,14 +81,14 @@ TEST(ScriptChecks, AScriptBadAnywhereOrOnItsFirstLineLeavesTheStoreUntouched) {
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const std::vector<std::string> files = scratch.names();
     std::vector<std::string> before;
-    for (const std::string& name : files) before.push_back(contents(scratch.dir / name));
+    for (const std::string& name : files) before.push_back(contentOf(scratch.dir / name));
     for (const bool fromStandardInput : {false, true}) {
         run = runScript("wait soon\ndump\n", scratch.storeOption(store), fromStandardInput);
         EXPECT_EQ(run.exitStatus, 2) << fromStandardInput;
         EXPECT_NE(run.stderrText.find("line 1: bad duration"), std::string::npos) << run.stderrText;
         EXPECT_EQ(scratch.names(), files) << fromStandardInput;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            EXPECT_EQ(contents(scratch.dir / files[i]), before[i]) << files[i] << " " << fromStandardInput;
+            EXPECT_EQ(contentOf(scratch.dir / files[i]), before[i]) << files[i] << " " << fromStandardInput;
         }
     }
 }
@@ -133,7 +119,7 @@ TEST(ScriptChecks, AStorePathThatIsNotAStoreFileIsRefusedAndLeftAsItIs) {
         EXPECT_TRUE(run.dumps.empty()) << c.what;
         EXPECT_EQ(scratch.names(), std::vector<std::string>{"mine"}) << c.what;
         if (!c.folder) {
-            EXPECT_EQ(contents(path), c.bytes) << c.what;
+            EXPECT_EQ(contentOf(path), c.bytes) << c.what;
         } else {
             EXPECT_TRUE(fs::is_empty(path)) << c.what;
         }
@@ -146,7 +132,7 @@ TEST(ScriptChecks, AnEmptyFileBecomesTheStore) {
     std::ofstream(path).close();
     const auto run = runScript("set allePunkte 7\n", scratch.storeOption(path));
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    EXPECT_EQ(contents(path).substr(0, 16), "SQLite format 3\0"s);
+    EXPECT_EQ(contentOf(path).substr(0, 16), "SQLite format 3\0"s);
 }
 
 TEST(ScriptChecks, ARunThatCouldSaveNothingFails) {

@@ -1,11 +1,12 @@
-#include "RunScript.h"
+#include "support/RunScript.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace plonkaro {
 namespace {
 
-using testing::runScript;
+using test_support::runScript;
 
 TEST(StartUp, KeepsAwakeShowsTheBannerAndReportsOneLaunch) {
     const auto run = runScript("dump\n");
@@ -32,7 +33,7 @@ TEST(StartUp, LosingFocusPushesAFreshMenuAndStopsAllSound) {
 }
 
 TEST(StartUp, AFailingAdServiceCostsOnlyTheBanner) {
-    const auto run = runScript("dump\ndeactivate\nwait 500\ndump\n", "--fail-ads");
+    const auto run = runScript("dump\ndeactivate\nwait 500\ndump\n", {"--fail-ads"});
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_FALSE(run.dumps[0]["ads"]["banner"]);
     EXPECT_TRUE(run.dumps[0]["rating"]["started"]);
@@ -41,7 +42,7 @@ TEST(StartUp, AFailingAdServiceCostsOnlyTheBanner) {
 }
 
 TEST(StartUp, AFailingRatingServiceLeavesBannerAndFocusHandling) {
-    const auto run = runScript("deactivate\nwait 500\ndump\n", "--fail-rating");
+    const auto run = runScript("deactivate\nwait 500\ndump\n", {"--fail-rating"});
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_TRUE(run.dumps[0]["ads"]["banner"]);
     EXPECT_FALSE(run.dumps[0]["rating"]["started"]);
@@ -49,10 +50,12 @@ TEST(StartUp, AFailingRatingServiceLeavesBannerAndFocusHandling) {
 }
 
 TEST(StartUp, AFailingServiceIsSilent) {
-    for (const char* failing : {"--fail-ads", "--fail-rating", "--fail-ads --fail-rating"}) {
+    const std::vector<std::vector<std::string>> failings{
+        {"--fail-ads"}, {"--fail-rating"}, {"--fail-ads", "--fail-rating"}};
+    for (const auto& failing : failings) {
         const auto run = runScript("wait 500\ndeactivate\nwait 500\ndump\n", failing);
-        EXPECT_EQ(run.exitStatus, 0) << failing;
-        EXPECT_EQ(run.stderrText, "") << failing;
+        EXPECT_EQ(run.exitStatus, 0) << ::testing::PrintToString(failing);
+        EXPECT_EQ(run.stderrText, "") << ::testing::PrintToString(failing);
     }
 }
 
@@ -64,10 +67,8 @@ TEST(StartUp, BackInTheMenuEndsTheProgramAndStopsItsClock) {
 }
 
 TEST(StartUp, RatingDialogComesAtTheSeventhLaunchOnTheSameStore) {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "plonkaro-rating-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
-    const std::string store = "--store " + (dir / "store.sqlite").string();
+    const test_support::TempFolder dir("rating");
+    const std::vector<std::string> store{"--store", (dir / "store.sqlite").string()};
     for (int launch = 1; launch <= 6; ++launch) {
         const auto run = runScript("dump\n", store);
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -80,7 +81,6 @@ TEST(StartUp, RatingDialogComesAtTheSeventhLaunchOnTheSameStore) {
     EXPECT_FALSE(seventh.dumps[1]["rating"]["dialog"]);
     EXPECT_EQ(seventh.dumps[1]["rating"]["events"],
               nlohmann::json::array({"dialogDisplayed", "laterSelected"}));
-    fs::remove_all(dir);
 }
 
 TEST(Script, BadLinesStopWithTheirLineNumber) {

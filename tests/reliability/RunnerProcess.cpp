@@ -1,87 +1,46 @@
 #include "RunnerProcess.h"
 
+#include "support/Programs.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 namespace plonkaro::reliability {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+test_support::Launch conversation(const std::vector<std::string>& arguments, const std::filesystem::path& errorFile,
+                                  std::chrono::seconds allowed) {
+    test_support::Launch launch = test_support::runnerLaunch(arguments);
+    launch.input = test_support::Stream::pipe();
+    launch.output = test_support::Stream::pipe();
+    launch.error = test_support::Stream::file(errorFile);
+    launch.timeLimit = allowed;
+    return launch;
+}
 
 } // namespace
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plonkaro-reliability-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) fail("mkdtemp");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string runnerPath() { return PLONKARO_SCRIPT_BIN; }
-
 RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments, std::chrono::seconds allowed)
-    : deadline_(Clock::now() + allowed) {
-    // A runner that dies while we write to it must fail the test, not end it.
-    signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) fail("pipe2");
-    const std::string errFile = (scratch_ / "stderr.txt").string();
-    const std::string program = runnerPath();
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_ = fork();
-    if (pid_ < 0) fail("fork");
-    if (pid_ == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err, 2) < 0) _exit(127);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    input_ = in[1];
-    output_ = out[0];
-    fcntl(input_, F_SETFL, O_NONBLOCK);
-    fcntl(output_, F_SETFL, O_NONBLOCK);
+    : child_(conversation(arguments, scratch_ / "stderr.txt", allowed)) {
+    fcntl(child_.input(), F_SETFL, O_NONBLOCK);
+    fcntl(child_.output(), F_SETFL, O_NONBLOCK);
 }
 
-RunnerProcess::~RunnerProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (input_ >= 0) close(input_);
-    if (output_ >= 0) close(output_);
-}
+RunnerProcess::~RunnerProcess() = default;
 
 int RunnerProcess::millisecondsLeft() const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(child_.deadline() - Clock::now()).count();
     return left > 0 ? static_cast<int>(std::min<long long>(left, 1000)) : 0;
 }
 
 void RunnerProcess::checkDeadline() {
-    if (Clock::now() < deadline_) return;
+    if (!child_.pastDeadline()) return;
     kill();
     throw RunnerHang("the runner did not answer in time");
 }
@@ -89,11 +48,11 @@ void RunnerProcess::checkDeadline() {
 // Reads whatever the runner has printed, waiting up to timeoutMs for it.
 void RunnerProcess::drainOutput(int timeoutMs) {
     if (outputEnded_) return;
-    pollfd p{output_, POLLIN, 0};
+    pollfd p{child_.output(), POLLIN, 0};
     if (poll(&p, 1, timeoutMs) <= 0) return;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(output_, buffer, sizeof buffer);
+        const ssize_t n = read(child_.output(), buffer, sizeof buffer);
         if (n > 0) {
             pending_.append(buffer, static_cast<std::size_t>(n));
             continue;
@@ -105,7 +64,7 @@ void RunnerProcess::drainOutput(int timeoutMs) {
 }
 
 void RunnerProcess::send(const std::string& line) {
-    if (input_ < 0) throw RunnerHang("the script is already closed");
+    if (child_.input() < 0) throw RunnerHang("the script is already closed");
     transcript_.push_back(line);
     if (line != "dump") ++events_;
     const std::string text = line + "\n";
@@ -114,13 +73,13 @@ void RunnerProcess::send(const std::string& line) {
         checkDeadline();
         // Reading while writing: a runner blocked on a full output pipe
         // would otherwise never read the rest of our line.
-        pollfd p[2] = {{input_, POLLOUT, 0}, {output_, POLLIN, 0}};
+        pollfd p[2] = {{child_.input(), POLLOUT, 0}, {child_.output(), POLLIN, 0}};
         const nfds_t count = outputEnded_ ? 1 : 2;
         if (poll(p, count, millisecondsLeft()) <= 0) continue;
         if (count == 2 && (p[1].revents & (POLLIN | POLLHUP))) drainOutput(0);
         if (p[0].revents & (POLLERR | POLLHUP)) throw RunnerHang("the runner stopped reading its script");
         if (!(p[0].revents & POLLOUT)) continue;
-        const ssize_t n = write(input_, text.data() + sent, text.size() - sent);
+        const ssize_t n = write(child_.input(), text.data() + sent, text.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -149,29 +108,15 @@ nlohmann::json RunnerProcess::dump() {
     return nlohmann::json::parse(*line);
 }
 
-int RunnerProcess::waitForExit() {
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        checkDeadline();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 int RunnerProcess::finish() {
-    if (input_ >= 0) {
-        close(input_);
-        input_ = -1;
-    }
+    child_.closeInput();
     while (!outputEnded_) {
         checkDeadline();
         drainOutput(millisecondsLeft());
     }
-    return waitForExit();
+    const test_support::ExitStatus status = child_.wait();
+    if (status.timedOut) throw RunnerHang("the runner did not answer in time");
+    return status.codeOrMinusOne();
 }
 
 void RunnerProcess::readUntil(Clock::time_point moment) {
@@ -183,12 +128,7 @@ void RunnerProcess::readUntil(Clock::time_point moment) {
     }
 }
 
-void RunnerProcess::kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-}
+void RunnerProcess::kill() { child_.kill(); }
 
 std::string RunnerProcess::errorText() const {
     std::ifstream in(scratch_ / "stderr.txt");
@@ -200,8 +140,8 @@ std::string RunnerProcess::errorText() const {
 std::vector<std::string> RunnerProcess::remainingLines() {
     // After a kill the pipe still holds what was printed before it.
     while (!outputEnded_) {
-        if (pid_ > 0) checkDeadline();
-        drainOutput(pid_ > 0 ? millisecondsLeft() : 100);
+        if (!child_.reaped()) checkDeadline();
+        drainOutput(!child_.reaped() ? millisecondsLeft() : 100);
     }
     std::vector<std::string> lines;
     while (auto line = readLine()) lines.push_back(*line);

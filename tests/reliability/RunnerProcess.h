@@ -1,8 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
-#include <sys/types.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -12,20 +13,7 @@
 
 namespace plonkaro::reliability {
 
-// A scratch folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 // Thrown when the runner does not answer before the run's deadline, or
 // goes away in the middle of a conversation.
@@ -79,20 +67,13 @@ private:
     void drainOutput(int timeoutMs);
     int millisecondsLeft() const;
     void checkDeadline();
-    int waitForExit();
 
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
+    TempFolder scratch_{"reliability"};
+    test_support::ChildProcess child_;
     bool outputEnded_ = false;
     std::string pending_;
     std::vector<std::string> transcript_;
     long events_ = 0;
-    ScratchFolder scratch_;
-    Clock::time_point deadline_;
 };
-
-// The runner's path, as built beside the tests.
-std::string runnerPath();
 
 } // namespace plonkaro::reliability

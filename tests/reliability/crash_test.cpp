@@ -33,7 +33,7 @@ double numberOr0(const json& store, const char* key) {
 }
 
 TEST(Crash, AKillAtAnyMomentLosesNothingThatWasShown) {
-    ScratchFolder folder;
+    TempFolder folder("reliability");
     const RecordedPlay play = recordLongPlay(folder / "start.sqlite", folder / "recorded.sqlite", 5);
     std::size_t results = 0, resets = 0;
     for (const json& d : play.dumps) results += d.value("result", json()).is_object() ? 1 : 0;

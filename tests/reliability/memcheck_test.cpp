@@ -8,6 +8,9 @@
 #include "Catalogue.h"
 #include "RunnerProcess.h"
 #include "Scenario.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 #include "views/StoreKeys.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +18,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
+#include <system_error>
 
 namespace plonkaro::reliability {
 namespace {
 
 using nlohmann::json;
 
-bool valgrindInstalled() { return std::system("command -v valgrind >/dev/null 2>&1") == 0; }
+using test_support::contentOf;
+using test_support::Stream;
 
-std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+bool valgrindInstalled() {
+    test_support::Launch launch;
+    launch.argv = {"valgrind", "--version"};
+    launch.output = Stream::null();
+    try {
+        return test_support::runToEnd(std::move(launch)).exitedWith(0);
+    } catch (const std::system_error&) {
+        return false;  // not on the PATH
+    }
 }
 
 TEST(Memcheck, AMenuTwoSolvesAndAResetRunClean) {
@@ -39,7 +47,7 @@ TEST(Memcheck, AMenuTwoSolvesAndAResetRunClean) {
     if (!wanted || std::string(wanted) != "1") GTEST_SKIP() << "set PLONKARO_LONG_TESTS=1 to run";
     if (!valgrindInstalled()) GTEST_SKIP() << "valgrind is not installed";
 
-    ScratchFolder folder;
+    TempFolder folder("memcheck");
     const Category& animals = category(1);
     json solved = allWords(animals);
     solved.erase(solved.end() - 2, solved.end());  // two words to go
@@ -55,14 +63,17 @@ TEST(Memcheck, AMenuTwoSolvesAndAResetRunClean) {
                << "back\nwait 600\nback\ndump\n";
     }
     const auto log = folder / "memcheck.txt", out = folder / "out.txt", err = folder / "err.txt";
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy valgrind --error-exitcode=1 "
-                                "--leak-check=full --errors-for-leak-kinds=definite --log-file=" +
-                                log.string() + " " + runnerPath() + " " + (folder / "session.txt").string() + " >" +
-                                out.string() + " 2>" + err.string();
-    const int status = std::system(command.c_str());
-    const std::string report = fileText(log);
-    ASSERT_TRUE(WIFEXITED(status)) << report;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << fileText(err) << report;
+    test_support::Launch launch = test_support::runnerLaunch({(folder / "session.txt").string()});
+    const std::vector<std::string> valgrind{"valgrind", "--error-exitcode=1", "--leak-check=full",
+                                            "--errors-for-leak-kinds=definite", "--log-file=" + log.string()};
+    launch.argv.insert(launch.argv.begin(), valgrind.begin(), valgrind.end());
+    launch.output = Stream::file(out);
+    launch.error = Stream::file(err);
+    launch.timeLimit = std::chrono::minutes(25);  // before the test program's own limit ends it unexplained
+    const test_support::ExitStatus status = test_support::runToEnd(std::move(launch));
+    const std::string report = contentOf(log);
+    ASSERT_TRUE(status.exited()) << status << report;
+    EXPECT_EQ(status.code, 0) << contentOf(err) << report;
     EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
     const bool nothingLost = report.find("definitely lost: 0 bytes") != std::string::npos ||
                              report.find("All heap blocks were freed") != std::string::npos;
@@ -71,9 +82,9 @@ TEST(Memcheck, AMenuTwoSolvesAndAResetRunClean) {
     // The session did what it says: two solves completed the category, its
     // reset took their points off the total again, and the program ended.
     std::vector<json> dumps;
-    std::istringstream lines(fileText(out));
+    std::istringstream lines(contentOf(out));
     for (std::string line; std::getline(lines, line);) dumps.push_back(json::parse(line));
-    ASSERT_EQ(dumps.size(), 3u) << fileText(out);
+    ASSERT_EQ(dumps.size(), 3u) << contentOf(out);
     EXPECT_EQ(dumps[0]["store"][animals.solvedKey].size(), 50u);
     EXPECT_EQ(dumps[0]["store"][keys::kSolvedCount], 2);
     EXPECT_EQ(dumps[0]["store"][keys::kSound], "aus");

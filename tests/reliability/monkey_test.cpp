@@ -42,7 +42,7 @@ std::filesystem::path keepForReplay(const std::vector<Launch>& launches, const s
 }
 
 void playMonkey(const StageSize& size, std::uint64_t seed, long events) {
-    ScratchFolder folder;
+    TempFolder folder("reliability");
     Monkey monkey({size.width, size.height, seed, events}, folder / "store.sqlite");
     std::vector<Launch> launches;
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + "-" + std::to_string(seed);

@@ -5,7 +5,7 @@
 // and the tile then never sleeps: the word stands spelled and nothing
 // happens.
 
-#include "app/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::PuzzleFixture;
+using test_support::PuzzleFixture;
 
 class RestingTiles : public PuzzleFixture {};
 

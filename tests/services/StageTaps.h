@@ -2,7 +2,7 @@
 
 #include "platform/display/Stage.h"
 
-namespace plonkaro::test {
+namespace plonkaro::test_support {
 
 inline Vec2 centreOf(const Node& node) {
     const Rect r = node.stageBounds();
@@ -32,4 +32,4 @@ private:
     void onTap(PointerEvent&) { tapped = true; }
 };
 
-} // namespace plonkaro::test
+} // namespace plonkaro::test_support

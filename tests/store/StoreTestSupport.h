@@ -1,7 +1,11 @@
 #pragma once
 
-// Helpers shared by the store's tests: a scratch directory, direct access
-// to the store's file through SQLite, and file contents.
+// Helpers shared by the store's tests: direct access to the store's file
+// through SQLite, what was written to stderr, and bodies run in a forked
+// child. A scratch folder and file contents come from tests/support/.
+
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,50 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace plonkaro::testing {
-
-// A fresh directory, removed with everything in it at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plonkaro-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-    std::vector<std::string> names() const { return namesIn(path_); }
-    static std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-        std::vector<std::string> result;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            result.push_back(entry.path().filename().string());
-        }
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+namespace plonkaro::test_support {
 
 // A second connection to a store's file, as another tool (the sqlite3
 // shell) would open it: to prepare damaged files and to look behind the
@@ -110,16 +78,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-inline std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::filesystem::path& file, const std::string& content) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
 // The lines written to stderr while the body ran.
 template <typename Body>
 std::vector<std::string> stderrLinesOf(Body&& body) {
@@ -160,4 +118,4 @@ inline int waitForChild(pid_t pid) {
     return status;
 }
 
-} // namespace plonkaro::testing
+} // namespace plonkaro::test_support

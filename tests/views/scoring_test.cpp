@@ -3,10 +3,10 @@
 #include "platform/store/sqlite/SqliteStore.h"
 #include "views/CategoryReset.h"
 #include "views/Scoring.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -16,18 +16,13 @@ namespace {
 
 // A store in a fresh folder that remembers every write in order.
 struct ScratchStore : ::testing::Test {
-    ScratchStore() : dir(makeDir()), store(openSqliteBackend(dir / "store.sqlite")) {
+    ScratchStore() : store(openSqliteBackend(dir / "store.sqlite")) {
         store.setWriteObserver([this](std::string_view key, const Json& value) { writes.emplace_back(key, value); });
-    }
-    ~ScratchStore() override { std::filesystem::remove_all(dir); }
-    static std::filesystem::path makeDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plonkaro-scoring-XXXXXX").string();
-        return mkdtemp(pattern.data());
     }
     SolveOutcome solve(int t, double u, const Category& c = category(1)) {
         return recordSolve(store, c, solved, "hund", t, u);
     }
-    std::filesystem::path dir;
+    test_support::TempFolder dir{"scoring"};
     Store store;
     std::vector<std::string> solved;
     std::vector<std::pair<std::string, Json>> writes;

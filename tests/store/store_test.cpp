@@ -8,9 +8,9 @@
 namespace plonkaro {
 namespace {
 
-using testing::RawDatabase;
-using testing::ScratchDirectory;
-using testing::stderrLinesOf;
+using test_support::RawDatabase;
+using test_support::TempFolder;
+using test_support::stderrLinesOf;
 
 struct RoundTrip {
     const char* key;
@@ -56,7 +56,7 @@ void expectSameValue(const std::optional<Json>& read, const Json& written) {
 }
 
 TEST(Store, ValuesRoundTripWithinARunAndAcrossRuns) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto cases = roundTrips();
     {
         Store store(openSqliteBackend(dir / "store.db"));
@@ -78,7 +78,7 @@ TEST(Store, ValuesRoundTripWithinARunAndAcrossRuns) {
 }
 
 TEST(Store, AbsentIsNotNull) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     EXPECT_EQ(store.read("never"), std::nullopt);
     store.write("reset", nullptr);
@@ -86,7 +86,7 @@ TEST(Store, AbsentIsNotNull) {
 }
 
 TEST(Store, NumbersThatAreNotFiniteAreStoredAsNull) {
-    ScratchDirectory dir;
+    TempFolder dir;
     {
         Store store(openSqliteBackend(dir / "store.db"));
         store.write("nan", std::numeric_limits<double>::quiet_NaN());
@@ -99,7 +99,7 @@ TEST(Store, NumbersThatAreNotFiniteAreStoredAsNull) {
 }
 
 TEST(Store, WriteReplacesAndIsVisibleAtOnce) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     store.write("allePunkte", 0);
     store.write("allePunkte", 250);
@@ -112,7 +112,7 @@ TEST(Store, WriteReplacesAndIsVisibleAtOnce) {
 // Each write is in the file before write() returns: another connection
 // sees it while the store is still open.
 TEST(Store, WriteIsCommittedBeforeItReturns) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     RawDatabase raw(dir / "store.db");
     store.write("toucher", 1);
@@ -122,7 +122,7 @@ TEST(Store, WriteIsCommittedBeforeItReturns) {
 }
 
 TEST(Store, FileUsesWriteAheadLogAndTheStoreTable) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     store.write("k", 1);
     RawDatabase raw(dir / "store.db");
@@ -134,7 +134,7 @@ TEST(Store, FileUsesWriteAheadLogAndTheStoreTable) {
 // Text that is not JSON, put in by hand or by damage, reads as absent and
 // never throws; writing the key again repairs it.
 TEST(Store, RowsThatAreNotJsonReadAsAbsent) {
-    ScratchDirectory dir;
+    TempFolder dir;
     { Store create(openSqliteBackend(dir / "store.db")); }
     {
         RawDatabase raw(dir / "store.db");
@@ -158,7 +158,7 @@ TEST(Store, RowsThatAreNotJsonReadAsAbsent) {
 // Text that is not UTF-8 cannot be JSON as it stands; it is kept with
 // replacement characters instead of throwing.
 TEST(Store, TextThatIsNotUtf8IsKeptWithoutThrowing) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     EXPECT_NO_THROW(store.write("bad", std::string("ok\xff\xfe" "end")));
     const auto value = store.read("bad");
@@ -168,7 +168,7 @@ TEST(Store, TextThatIsNotUtf8IsKeptWithoutThrowing) {
 }
 
 TEST(SideTable, HasItsOwnKeysAndPersists) {
-    ScratchDirectory dir;
+    TempFolder dir;
     {
         Store store(openSqliteBackend(dir / "store.db"));
         Store::Table rating = store.table("rating_state");
@@ -188,7 +188,7 @@ TEST(SideTable, NamesThatAreNotPlainAreRefused) {
                            "store", "STORE", "sqlite_master", "SQLITE_temp", "zähler"};
     for (const char* name : names) {
         SCOPED_TRACE(std::string("name \"") + name + "\"");
-        ScratchDirectory dir;
+        TempFolder dir;
         Store store(openSqliteBackend(dir / "store.db"));
         store.write("kept", 1);
         const auto lines = stderrLinesOf([&] {
@@ -207,7 +207,7 @@ TEST(SideTable, NamesThatAreNotPlainAreRefused) {
 // A side table of another shape (an older layout, a hand edit) is kept
 // under another name in the file and the service starts afresh.
 TEST(SideTable, OfAnotherShapeIsKeptAsideInTheFile) {
-    ScratchDirectory dir;
+    TempFolder dir;
     { Store create(openSqliteBackend(dir / "store.db")); }
     {
         RawDatabase raw(dir / "store.db");
@@ -232,7 +232,7 @@ TEST(SideTable, OfAnotherShapeIsKeptAsideInTheFile) {
 // wrote kept in memory, and once the lock is gone the next write saves it
 // all.
 TEST(Store, WriteFailureIsReportedNotThrown) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     store.write("sound", "an");
     RawDatabase other(dir / "store.db");
@@ -257,7 +257,7 @@ TEST(Store, WriteFailureIsReportedNotThrown) {
 // Where no file can be made at all the program still runs, with a store
 // that lasts as long as the run.
 TEST(Store, WithoutAUsableDirectoryTheStoreLivesInMemory) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "missing" / "store.db";
     std::vector<std::string> lines = stderrLinesOf([&] {
         Store store(openSqliteBackend(file));

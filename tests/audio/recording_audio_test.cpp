@@ -11,7 +11,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::toneOf;
+using test_support::toneOf;
 
 // Passes plays on like a device would, but hands out the channels it is
 // told to and remembers what it was asked.

@@ -1,6 +1,6 @@
 #include "platform/runtime/RecordingSystem.h"
 #include "StageTaps.h"
-#include "TempDir.h"
+#include "support/TempFolder.h"
 #include "platform/display/Label.h"
 #include "platform/services/LocalRatingService.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -17,9 +17,9 @@ namespace plonkaro {
 namespace {
 
 using plonkaro::RecordingSystem;
-using test::tapAt;
-using test::tapOn;
-using test::TouchRecorder;
+using test_support::tapAt;
+using test_support::tapOn;
+using test_support::TouchRecorder;
 
 constexpr const char* kStoreUrl = "https://example.org/store/plonkaro";
 constexpr const char* kTable = "rating";
@@ -51,7 +51,7 @@ private:
 
 class RatingServiceTest : public ::testing::Test {
 protected:
-    test::TempDir dir;
+    test_support::TempFolder dir;
     TextEngine text;
     Stage stage{1280, 720};
     RecordingSystem system;
@@ -152,7 +152,7 @@ TEST_P(RatingChoice, ClosesTheDialogFiresItsEventAndDecidesWhenToAskAgain) {
     auto node = service->dialogNode(c.node);
     ASSERT_TRUE(node);
 
-    tapAt(stage, c.tapAt ? *c.tapAt : test::centreOf(*node));
+    tapAt(stage, c.tapAt ? *c.tapAt : test_support::centreOf(*node));
 
     EXPECT_FALSE(service->dialogShown());
     EXPECT_EQ(stage.popupLayer().numChildren(), 0u);

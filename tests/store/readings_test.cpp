@@ -10,7 +10,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::ScratchDirectory;
+using test_support::TempFolder;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInfinity = std::numeric_limits<double>::infinity();
@@ -93,7 +93,7 @@ void expectReadings(const ReadingCase& c, const std::optional<Json>& value) {
 // The readings are taken of what the store gives back, so that each row
 // also shows the value surviving its trip through the file.
 TEST(Readings, OfEveryKindOfStoredValue) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto cases = readingCases();
     {
         Store store(openSqliteBackend(dir / "store.db"));

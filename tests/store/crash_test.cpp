@@ -17,8 +17,8 @@
 namespace plonkaro {
 namespace {
 
-using testing::RawDatabase;
-using testing::ScratchDirectory;
+using test_support::RawDatabase;
+using test_support::TempFolder;
 
 // What the writer reports over the pipe, once the call has returned.
 struct Report {
@@ -115,7 +115,7 @@ TEST(Crash, KilledWriterLosesNoReturnedWriteAndNoBatchIsHalfThere) {
     std::uniform_int_distribution<int> delayMicroseconds(0, 25'000);
     SCOPED_TRACE("seed " + std::to_string(kSeed));
 
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.db";
     { Store create(openSqliteBackend(file)); }  // so that no kill falls before the file exists
 
@@ -127,14 +127,14 @@ TEST(Crash, KilledWriterLosesNoReturnedWriteAndNoBatchIsHalfThere) {
         fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // room for every report of a round
 
         const std::uint32_t firstId = static_cast<std::uint32_t>(round + 1) * kIdsPerRound;
-        const pid_t child = testing::startChild([&] {
+        const pid_t child = test_support::startChild([&] {
             close(fds[0]);
             writeUntilKilled(file, firstId, fds[1]);
         });
         close(fds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
-        const int status = testing::waitForChild(child);
+        const int status = test_support::waitForChild(child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended with status " << status;
 
         for (const Report& report : drain(fds[0])) {
@@ -144,7 +144,7 @@ TEST(Crash, KilledWriterLosesNoReturnedWriteAndNoBatchIsHalfThere) {
         }
         close(fds[0]);
 
-        const auto lines = testing::stderrLinesOf([&] {
+        const auto lines = test_support::stderrLinesOf([&] {
             Store store(openSqliteBackend(file));
             expectConsistent(store, reported);
         });

@@ -12,11 +12,11 @@
 namespace plonkaro {
 namespace {
 
-using test::alphaAt;
-using test::brightnessIn;
-using test::coveredShare;
-using test::luma;
-using test::meanDifference;
+using test_support::alphaAt;
+using test_support::brightnessIn;
+using test_support::coveredShare;
+using test_support::luma;
+using test_support::meanDifference;
 
 constexpr float kScales[] = {0.5f, 1.0f, 2.7f};
 
@@ -38,8 +38,8 @@ TEST_P(EveryPicture, PaintsEveryFrameVisiblyAndInsideItsSize) {
         ASSERT_EQ(pixels.height(), static_cast<int>(std::ceil(picture->height * scale)));
         EXPECT_GT(coveredShare(pixels), 0.05) << "hardly anything painted";
 
-        const test::PaintedWithMargin painted = test::paintWithMargin(*picture, scale, frame, text_);
-        EXPECT_LE(test::strongestAlphaOutside(painted), 8) << "paint spills over the picture's edge";
+        const test_support::PaintedWithMargin painted = test_support::paintWithMargin(*picture, scale, frame, text_);
+        EXPECT_LE(test_support::strongestAlphaOutside(painted), 8) << "paint spills over the picture's edge";
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(Pictures, AreasUnderPrintedTextAreCalm) {
     for (const CalmArea& area : areas) {
         SCOPED_TRACE(area.picture);
         const PixelBuffer pixels = paint(area.picture, 1);
-        const test::Brightness brightness = brightnessIn(pixels, area.x0, area.y0, area.x1, area.y1);
+        const test_support::Brightness brightness = brightnessIn(pixels, area.x0, area.y0, area.x1, area.y1);
         EXPECT_LT(brightness.spread, 6.0);
         for (int y = area.y0; y < area.y1; y += 7)
             for (int x = area.x0; x < area.x1; x += 7) ASSERT_EQ(alphaAt(pixels, x, y), 255) << x << "," << y;

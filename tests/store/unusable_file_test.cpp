@@ -11,11 +11,11 @@
 namespace plonkaro {
 namespace {
 
-using testing::contentOf;
-using testing::RawDatabase;
-using testing::ScratchDirectory;
-using testing::stderrLinesOf;
-using testing::writeFile;
+using test_support::contentOf;
+using test_support::RawDatabase;
+using test_support::TempFolder;
+using test_support::stderrLinesOf;
+using test_support::writeFile;
 
 namespace fs = std::filesystem;
 
@@ -86,7 +86,7 @@ std::string fingerprint(const fs::path& path) {
     return contentOf(path);
 }
 
-std::vector<std::string> namesContaining(const ScratchDirectory& dir, const std::string& part) {
+std::vector<std::string> namesContaining(const TempFolder& dir, const std::string& part) {
     std::vector<std::string> result;
     for (const auto& name : dir.names()) {
         if (name.find(part) != std::string::npos) result.push_back(name);
@@ -99,7 +99,7 @@ std::vector<std::string> namesContaining(const ScratchDirectory& dir, const std:
 TEST(UnusableFile, IsKeptAsideAndTheStoreStartsEmpty) {
     for (const auto& c : unusableCases()) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory dir;
+        TempFolder dir;
         const auto file = dir / "store.db";
         c.make(file);
         const std::string before = fingerprint(file);
@@ -128,7 +128,7 @@ TEST(UnusableFile, IsKeptAsideAndTheStoreStartsEmpty) {
 // Journal files beside a bad file belong to it: left in place they would
 // be read as the fresh file's own.
 TEST(UnusableFile, TakesItsJournalFilesAlong) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.db";
     writeFile(file, randomBytes(4096, 1));
     writeFile(dir / "store.db-wal", randomBytes(4096, 2));
@@ -149,7 +149,7 @@ TEST(UnusableFile, TakesItsJournalFilesAlong) {
 // Earlier files kept aside are never overwritten, even under the same
 // second's name.
 TEST(UnusableFile, NeverOverwritesAFileKeptEarlier) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.db";
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch()).count();
@@ -200,7 +200,7 @@ TEST(UsableFile, IsUsedAsItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory dir;
+        TempFolder dir;
         const auto file = dir / "store.db";
         makeDatabase(file, c.sql);
         const auto lines = stderrLinesOf([&] {

@@ -11,9 +11,9 @@ namespace plonkaro {
 namespace {
 
 using plonkaro::RecordingSystem;
-using test::tapAt;
-using test::tapOn;
-using test::TouchRecorder;
+using test_support::tapAt;
+using test_support::tapOn;
+using test_support::TouchRecorder;
 
 constexpr const char* kUrl = "https://example.org/house-banner";
 constexpr const char* kUnit = "unit/banner";
@@ -83,7 +83,7 @@ TEST_P(BannerPlacement, SitsCentredInTheBottomStripAboveEverything) {
     EXPECT_NEAR(b.h, c.expected.h, 1e-3);
 
     // Above the views and the pop-ups: the banner is what the finger finds.
-    const Vec2 centre = test::centreOf(*image);
+    const Vec2 centre = test_support::centreOf(*image);
     EXPECT_EQ(stage.root().hitTest(centre), image.get());
 }
 

@@ -12,7 +12,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::toneOf;
+using test_support::toneOf;
 
 // Chooses SDL's audio driver for the length of a test, and puts back
 // whatever the environment said before.

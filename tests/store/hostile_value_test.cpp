@@ -6,7 +6,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::stderrLinesOf;
+using test_support::stderrLinesOf;
 
 Store storeHolding(const std::string& key, const std::string& text) {
     MemoryBackend::Tables tables;

@@ -13,7 +13,7 @@
 namespace plonkaro {
 namespace {
 
-using testing::stderrLinesOf;
+using test_support::stderrLinesOf;
 
 // What a slot holds, shared with the test so that it outlives the store
 // and can be looked at, torn or refused from outside.

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace plonkaro::testing {
+namespace plonkaro::test_support {
 
 // Lays the tiles side by side on the floor in word order, at rest.
 inline void layWordOnFloor(PuzzleView& v) {
@@ -35,7 +35,7 @@ protected:
     }
 
     void openPuzzle(const Category& c, std::string_view word) {
-        leaveOnly(*p, c, word);
+        p.leaveOnly(c, word);
         p.open(c.puzzleView);
     }
 
@@ -61,4 +61,4 @@ protected:
     TestProgram p;
 };
 
-} // namespace plonkaro::testing
+} // namespace plonkaro::test_support

@@ -10,8 +10,8 @@
 namespace plonkaro {
 namespace {
 
-using testing::RawDatabase;
-using testing::ScratchDirectory;
+using test_support::RawDatabase;
+using test_support::TempFolder;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -23,7 +23,7 @@ Rows committedRows(RawDatabase& raw) {
 // (as another connection sees it) changes only when the outermost batch
 // ends, all at once.
 TEST(Batch, CommitsAllTogetherWhenTheOutermostEnds) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     RawDatabase raw(dir / "store.db");
     store.write("before", 1);
@@ -47,7 +47,7 @@ TEST(Batch, CommitsAllTogetherWhenTheOutermostEnds) {
 }
 
 TEST(Batch, CoversSideTablesToo) {
-    ScratchDirectory dir;
+    TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
     Store::Table rating = store.table("rating");
     RawDatabase raw(dir / "store.db");
@@ -66,9 +66,9 @@ TEST(Batch, CoversSideTablesToo) {
 TEST(Batch, IsAllOrNothingWhenTheProcessDies) {
     for (bool diesInside : {true, false}) {
         SCOPED_TRACE(diesInside ? "dies inside the batch" : "dies after the batch");
-        ScratchDirectory dir;
+        TempFolder dir;
         const auto file = dir / "store.db";
-        const pid_t child = testing::startChild([&] {
+        const pid_t child = test_support::startChild([&] {
             Store store(openSqliteBackend(file));
             store.write("before", 1);
             {
@@ -83,7 +83,7 @@ TEST(Batch, IsAllOrNothingWhenTheProcessDies) {
             }
             raise(SIGKILL);
         });
-        const int status = testing::waitForChild(child);
+        const int status = test_support::waitForChild(child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
         Store store(openSqliteBackend(file));

@@ -14,10 +14,10 @@
 namespace plonkaro {
 namespace {
 
-using testing::contentOf;
-using testing::RawDatabase;
-using testing::ScratchDirectory;
-using testing::waitForChild;
+using test_support::contentOf;
+using test_support::RawDatabase;
+using test_support::TempFolder;
+using test_support::waitForChild;
 
 namespace fs = std::filesystem;
 
@@ -110,7 +110,7 @@ void becomeAnotherUser() {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(4);
 }
 
-std::vector<std::string> namesWithoutJournals(const ScratchDirectory& dir) {
+std::vector<std::string> namesWithoutJournals(const TempFolder& dir) {
     std::vector<std::string> names;
     for (const std::string& name : dir.names()) {
         const bool journal = name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
@@ -175,7 +175,7 @@ TEST(PassingFailure, LeavesTheFileAsItIsAndPlaysOnInMemory) {
     for (const PassingCase& c : cases) {
         if (skippedHere(c.what)) continue;
         SCOPED_TRACE(c.what);
-        ScratchDirectory dir;
+        TempFolder dir;
         fs::permissions(dir.path(), fs::perms::all);
         const auto file = dir / "store.db";
         makeHealthyStore(file);
@@ -251,7 +251,7 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
     for (const ResumeCase& c : cases) {
         if (skippedHere(c.what)) continue;
         SCOPED_TRACE(c.what);
-        ScratchDirectory dir;
+        TempFolder dir;
         const auto file = dir / "store.db";
         makeHealthyStore(file);
         if (c.before) c.before(file);
@@ -277,7 +277,7 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
 // partial file would be set aside at the next start) and plays on; the
 // next start with room makes the store.
 TEST(PassingFailure, AFirstStartOnAFullDiskLeavesNoFileBehind) {
-    ScratchDirectory dir;
+    TempFolder dir;
     const auto file = dir / "store.db";
     const ChildRun run = runInChild([&](Json& seen) {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -292,7 +292,7 @@ TEST(PassingFailure, AFirstStartOnAFullDiskLeavesNoFileBehind) {
     EXPECT_EQ(run.seen["sound"], "an");
     EXPECT_EQ(run.seen["saving"], false);
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
-    const auto lines = testing::stderrLinesOf([&] {
+    const auto lines = test_support::stderrLinesOf([&] {
         Store store(openSqliteBackend(file));
         store.write("sound", "an");
         EXPECT_TRUE(store.saving());
@@ -306,13 +306,13 @@ TEST(PassingFailure, AFirstStartOnAFullDiskLeavesNoFileBehind) {
 TEST(PassingFailure, TwoFirstStartsAtOnceShareOneFile) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
-        ScratchDirectory dir;
+        TempFolder dir;
         const auto file = dir / "store.db";
         int go[2];
         ASSERT_EQ(::pipe(go), 0);
         std::vector<pid_t> children;
         for (const char* key : {"first", "second"}) {
-            children.push_back(testing::startChild([&] {
+            children.push_back(test_support::startChild([&] {
                 ::close(go[1]);
                 char byte;
                 (void)!::read(go[0], &byte, 1);

@@ -4,8 +4,6 @@
 
 namespace plonkaro {
 
-namespace {
-
 // Sizes like 100 * 1.1 come out a hair above the whole number they mean;
 // such a hair must not add a row of empty pixels.
 int pixelsFor(float units, float scale) {
@@ -13,8 +11,6 @@ int pixelsFor(float units, float scale) {
     if (!(exact > 0)) return 0;
     return static_cast<int>(std::ceil(exact - 1e-3f));
 }
-
-} // namespace
 
 PixelBuffer rasterize(const Picture& picture, float scale, int frame, const TextEngine* text) {
     Canvas canvas(pixelsFor(picture.width, scale), pixelsFor(picture.height, scale), text);

@@ -27,6 +27,10 @@ struct Picture {
 
 using PictureRef = std::shared_ptr<const Picture>;
 
+// The pixels that `units` take at a scale: ceil(units * scale), but a size
+// a rounding hair above a whole number is that number.
+int pixelsFor(float units, float scale);
+
 // Paints a picture at a scale into a new buffer of ceil(size * scale) pixels.
 PixelBuffer rasterize(const Picture& picture, float scale, int frame = 0, const TextEngine* text = nullptr);
 

@@ -18,6 +18,16 @@ struct Raster {
 };
 
 Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text);
+
+// The same in steps, so that bands of one picture can be painted at once on
+// several threads: the empty raster first, then its rows in bands (each
+// thread with its own text engine), and when every band is painted, the
+// edge colours bled into the frame, again in bands.
+Raster emptyPictureRaster(const Picture& picture, float scale);
+void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text,
+                      int top, int bottom);
+void finishPictureRows(Raster& raster, int top, int bottom);
+
 Raster paintGraphics(const Graphics& graphics, float scale);
 Raster paintLabel(const Label& label, float scale);
 

@@ -61,6 +61,11 @@ struct Renderer::Impl {
         SDL_RenderSetClipRect(sdl, &clip);
         painter.setClip({clip.x, clip.y, clip.w, clip.h});
         visibleArea = box.stageRect();
+        // First what the frame needs painted, painted all at once; then the drawing.
+        pass = Pass::Gather;
+        drawNode(stage.root(), Affine{}, 1);
+        cache.paintWanted();
+        pass = Pass::Draw;
         drawNode(stage.root(), Affine{}, 1);
         SDL_RenderSetClipRect(sdl, nullptr);
         cache.endFrame();
@@ -88,6 +93,14 @@ struct Renderer::Impl {
         const Affine toOutput = box.stageToOutput() * toStage;
         if (!bounds || !overlaps(toOutput.mapBounds(*bounds), visibleArea)) return;
 
+        if (pass == Pass::Gather) {
+            if (image) {
+                cache.want(*image, scales.peek(node, wanted));
+            } else if (sprite && !fillsDirectly(sprite->graphics(), toOutput, alpha)) {
+                cache.want(*sprite, scales.peek(node, wanted));
+            }
+            return;  // labels are painted as they are drawn, with the one text engine they measure with
+        }
         if (image) {
             if (const NodeTexture* t = cache.picture(*image, scales.choose(node, wanted))) {
                 painter.drawTexture(*t, toOutput, alpha);
@@ -107,8 +120,10 @@ struct Renderer::Impl {
         }
     }
 
+    enum class Pass { Gather, Draw };
     SDL_Renderer* sdl;
     std::uint64_t framesKept;
+    Pass pass = Pass::Draw;
     OutputPainter painter;
     TextureCache cache;
     ScaleTracker scales;

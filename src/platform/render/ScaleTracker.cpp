@@ -15,6 +15,14 @@ float ScaleTracker::choose(const Node& node, PaintScale wanted) {
     return frame_ - history.changedAt < kFramesToSettle ? wanted.animated : wanted.exact;
 }
 
+float ScaleTracker::peek(const Node& node, PaintScale wanted) const {
+    const auto found = nodes_.find(&node);
+    if (found == nodes_.end() || found->second.owner.lock().get() != &node) return wanted.exact;
+    const History& history = found->second;
+    if (history.exact != wanted.exact) return wanted.animated;
+    return frame_ - history.changedAt < kFramesToSettle ? wanted.animated : wanted.exact;
+}
+
 void ScaleTracker::endFrame(std::uint64_t framesKept) {
     std::erase_if(nodes_, [&](const auto& item) { return frame_ - item.second.seenAt > framesKept; });
     ++frame_;

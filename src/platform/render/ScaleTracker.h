@@ -19,6 +19,8 @@ public:
     static constexpr std::uint64_t kFramesToSettle = 8;
 
     float choose(const Node& node, PaintScale wanted);
+    // What choose() would pick this frame, without noting anything.
+    float peek(const Node& node, PaintScale wanted) const;
     // Ends a frame; nodes not seen for `framesKept` frames are forgotten.
     void endFrame(std::uint64_t framesKept);
 

@@ -109,6 +109,104 @@ const NodeTexture* TextureCache::sprite(const Sprite& sprite, float scale) {
     return touch(entry.texture);
 }
 
+namespace {
+
+// Pictures larger than this are painted in bands of about this many pixels,
+// one band a task.
+constexpr long kBandPixels = 160 * 1024;
+
+} // namespace
+
+void TextureCache::want(const Image& image, float scale) {
+    const PictureRef& picture = image.picture();
+    if (!picture || picture->width <= 0 || picture->height <= 0 || !(scale > 0)) return;
+    scale = fit({0, 0, picture->width, picture->height}, scale);
+    if (pictures_.count({{picture.get(), image.frame()}, scale})) return;
+    for (const Wanted& w : wanted_) {
+        if (w.image && w.image->picture() == picture && w.image->frame() == image.frame() && w.scale == scale) return;
+    }
+    wanted_.push_back(Wanted{&image, nullptr, scale, {}});
+}
+
+void TextureCache::want(const Sprite& sprite, float scale) {
+    const Graphics& graphics = sprite.graphics();
+    const auto extent = graphics.bounds();
+    if (!extent || !(scale > 0)) return;
+    scale = fit(*extent, scale);
+    if (const auto found = sprites_.find(&sprite); found != sprites_.end()) {
+        const SpriteEntry& entry = found->second;
+        if (entry.owner.lock().get() == &sprite && entry.graphicsVersion == graphics.version() &&
+            entry.bitmapVersions == bitmapVersions(graphics) && entry.scale == scale) {
+            return;
+        }
+    }
+    for (const Wanted& w : wanted_) {
+        if (w.sprite == &sprite) return;
+    }
+    wanted_.push_back(Wanted{nullptr, &sprite, scale, {}});
+}
+
+void TextureCache::paintWanted() {
+    if (wanted_.empty()) return;
+    // Each task paints one band of rows of one picture, or one sprite.
+    struct Task {
+        std::size_t wanted;
+        int top, bottom;
+    };
+    std::vector<Task> tasks;
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        Wanted& w = wanted_[i];
+        if (!w.image) {
+            tasks.push_back({i, 0, 0});
+            continue;
+        }
+        w.raster = emptyPictureRaster(*w.image->picture(), w.scale);
+        const int rows = w.raster.pixels.height();
+        const long pixels = static_cast<long>(w.raster.pixels.width()) * rows;
+        const int bands = static_cast<int>(std::clamp<long>(pixels / kBandPixels, 1, std::max(rows / 8, 1)));
+        for (int b = 0; b < bands; ++b) tasks.push_back({i, rows * b / bands, rows * (b + 1) / bands});
+    }
+    if (!workers_ && tasks.size() > 1) workers_ = std::make_unique<PaintWorkers>(text_);
+    const auto runAll = [&](const std::function<void(std::size_t, const TextEngine&)>& task) {
+        if (workers_) {
+            workers_->run(tasks.size(), task);
+        } else {
+            for (std::size_t t = 0; t < tasks.size(); ++t) task(t, text_);
+        }
+    };
+    runAll([&](std::size_t t, const TextEngine& text) {
+        Wanted& w = wanted_[tasks[t].wanted];
+        if (w.image) {
+            paintPictureRows(w.raster, *w.image->picture(), w.image->frame(), w.scale, text, tasks[t].top,
+                             tasks[t].bottom);
+        } else {
+            w.raster = paintGraphics(w.sprite->graphics(), w.scale);
+        }
+    });
+    // Bleeding reads the neighbouring rows, so it waits until every band is painted.
+    runAll([&](std::size_t t, const TextEngine&) {
+        Wanted& w = wanted_[tasks[t].wanted];
+        if (w.image) finishPictureRows(w.raster, tasks[t].top, tasks[t].bottom);
+    });
+
+    for (Wanted& w : wanted_) {
+        if (w.image) {
+            const PictureRef& picture = w.image->picture();
+            auto [it, added] = pictures_.try_emplace(ScaledKey<PictureContent>{{picture.get(), w.image->frame()}, w.scale});
+            if (added) it->second = PictureEntry{picture, upload(std::move(w.raster))};
+        } else {
+            const Graphics& graphics = w.sprite->graphics();
+            SpriteEntry& entry = sprites_[w.sprite];
+            entry.owner = w.sprite->weak_from_this();
+            entry.graphicsVersion = graphics.version();
+            entry.bitmapVersions = bitmapVersions(graphics);
+            entry.scale = w.scale;
+            entry.texture = upload(std::move(w.raster));
+        }
+    }
+    wanted_.clear();
+}
+
 void TextureCache::endFrame() {
     const auto stale = [&](const auto& item) { return frame_ - item.second.texture.lastDrawn > framesKept_; };
     std::erase_if(pictures_, stale);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentRaster.h"
+#include "PaintWorkers.h"
 #include "SdlHandles.h"
 #include "platform/display/Image.h"
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plonkaro {
 
@@ -38,6 +40,15 @@ public:
     const NodeTexture* picture(const Image& image, float scale);
     const NodeTexture* sprite(const Sprite& sprite, float scale);
     const NodeTexture* label(const Label& label, float scale);
+
+    // What a frame is about to draw, told before it draws: the pictures and
+    // sprites not painted yet at their scale are noted, and paintWanted()
+    // then paints them all at once on several threads (large pictures in
+    // bands), so that a frame with much new content (the first one) waits
+    // for the slowest picture rather than for all of them in turn.
+    void want(const Image& image, float scale);
+    void want(const Sprite& sprite, float scale);
+    void paintWanted();
 
     // Ends a frame: textures left undrawn too long go.
     void endFrame();
@@ -91,6 +102,14 @@ private:
         NodeTexture texture;
     };
 
+    // A picture or sprite noted by want(), with its raster once painted.
+    struct Wanted {
+        const Image* image = nullptr;    // a picture, or
+        const Sprite* sprite = nullptr;  // a sprite
+        float scale = 0;
+        Raster raster;
+    };
+
     // The scale capped so that a texture of `extent` units fits the renderer.
     float fit(const Rect& extent, float scale) const;
     NodeTexture upload(Raster raster);
@@ -106,6 +125,8 @@ private:
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;
     std::map<const Node*, SpriteEntry> sprites_;
+    std::vector<Wanted> wanted_;
+    std::unique_ptr<PaintWorkers> workers_;  // made for the first batch that needs them
 };
 
 } // namespace plonkaro

@@ -9,6 +9,9 @@
 #include "platform/runtime/SdlSystem.h"
 
 #include <SDL.h>
+#include <time.h>
+static double nowMs(){timespec t; clock_gettime(CLOCK_MONOTONIC,&t); return t.tv_sec*1e3+t.tv_nsec/1e6;}
+#define MARK(x) std::fprintf(stderr, "T %s %.1f\n", x, nowMs())
 
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +67,7 @@ public:
 
     int run() {
         program_.start();
+        MARK("started");
         bool audioOpened = false;
         std::uint64_t last = SDL_GetPerformanceCounter();
         const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
@@ -77,8 +81,11 @@ public:
             const double elapsed = std::min(250.0, static_cast<double>(now - last) / ticksPerMs);
             last = now;
             program_.scheduler().advance(elapsed);
+            if (!audioOpened) MARK("predraw");
             renderer_.draw(program_.stage());
+            if (!audioOpened) MARK("drawn");
             SDL_RenderPresent(sdl_);
+            if (!audioOpened) MARK("presented");
             // Looking for a sound device can take a good tenth of a second:
             // it waits until the first frame is on the screen. The menu
             // plays nothing, so nothing is missed.
@@ -196,6 +203,7 @@ private:
 } // namespace
 
 int main(int, char**) {
+    MARK("main");
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
@@ -205,6 +213,7 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n", SDL_GetError());
         return 1;
     }
+    MARK("sdlinit");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,
@@ -213,6 +222,7 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    MARK("window");
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -220,6 +230,8 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
         return 1;
     }
+    MARK("renderer");
     Game game(window.get(), renderer.get());
+    MARK("game");
     return game.run();
 }

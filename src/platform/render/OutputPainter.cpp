@@ -28,7 +28,7 @@ OutputPainter::OutputPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 void OutputPainter::drawTexture(const NodeTexture& texture, const Affine& unitsToOutput, float alpha) {
     const std::uint8_t opacity = opacityByte(alpha);
-    if (opacity == 0 || !texture.texture) return;
+    if (opacity == 0 || !texture.drawable()) return;
     const float unit = 1 / texture.pixelsPerUnit;
     Affine m = unitsToOutput * Affine{unit, 0, 0, unit, texture.topLeft.x, texture.topLeft.y};
     if (axisAligned(m)) {
@@ -37,7 +37,9 @@ void OutputPainter::drawTexture(const NodeTexture& texture, const Affine& unitsT
         if (pixelForPixel(m.a, texture.width) && pixelForPixel(m.d, texture.height)) {
             m = {std::copysign(1.0f, m.a), 0, 0, std::copysign(1.0f, m.d), std::round(m.tx), std::round(m.ty)};
         }
-    } else if (software_ && texture.pixels && drawResampled(*texture.pixels, m, opacity)) {
+    }
+    if (!texture.texture) {
+        drawResampled(*texture.pixels, m, opacity);  // pixels only: the painter draws them, turned or not
         return;
     }
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);

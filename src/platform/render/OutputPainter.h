@@ -12,13 +12,14 @@ public:
 
     // SDL's software renderer samples turned triangles without filtering,
     // leaving the edges of a turned tile jagged, and slowly. There the
-    // painter turns textures itself, from pixels the textures keep.
+    // painter turns sprites (the nodes that turn) itself, from their pixels,
+    // which the cache then keeps instead of a texture.
     bool turnsTexturesItself() const { return software_; }
 
     // The output pixels that may be drawn this frame.
     void setClip(const PixelArea& clip) { clip_ = clip; }
 
-    // The texture mapped into the output by `unitsToOutput` (the node's
+    // The texture (or its pixels) mapped into the output by `unitsToOutput` (the node's
     // units to output pixels), any affine map, at an opacity.
     void drawTexture(const NodeTexture& texture, const Affine& unitsToOutput, float alpha);
     // An axis-aligned rectangle in output pixels, edges rounded to whole pixels.

@@ -25,8 +25,8 @@ std::uint64_t bitmapVersions(const Graphics& graphics) {
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept,
-                           bool keepPixels)
-    : renderer_(renderer), text_(text), framesKept_(framesKept), keepPixels_(keepPixels) {
+                           bool spritePixels)
+    : renderer_(renderer), text_(text), framesKept_(framesKept), spritePixels_(spritePixels) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxTextureSide_ = std::min(maxTextureSide_, info.max_texture_width);
@@ -41,7 +41,7 @@ float TextureCache::fit(const Rect& extent, float scale) const {
     return side > room ? scale * room / side : scale;
 }
 
-NodeTexture TextureCache::upload(Raster raster) {
+NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     NodeTexture result;
     result.width = raster.pixels.width();
     result.height = raster.pixels.height();
@@ -49,6 +49,11 @@ NodeTexture TextureCache::upload(Raster raster) {
     result.pixelsPerUnit = raster.pixelsPerUnit;
     result.lastDrawn = frame_;
     if (result.width <= 0 || result.height <= 0) return result;
+    if (asPixels) {
+        ++created_;
+        result.pixels = std::make_shared<const PixelBuffer>(std::move(raster.pixels));
+        return result;
+    }
     result.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                            result.width, result.height));
     if (!result.texture) {
@@ -60,13 +65,12 @@ NodeTexture TextureCache::upload(Raster raster) {
     SDL_UpdateTexture(result.texture.get(), nullptr, raster.pixels.data(), raster.pixels.pitch());
     SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture.get(), SDL_ScaleModeLinear);
-    if (keepPixels_) result.pixels = std::make_shared<const PixelBuffer>(std::move(raster.pixels));
     return result;
 }
 
 const NodeTexture* TextureCache::touch(NodeTexture& texture) {
     texture.lastDrawn = frame_;
-    return texture.texture ? &texture : nullptr;
+    return texture.drawable() ? &texture : nullptr;
 }
 
 const NodeTexture* TextureCache::picture(const Image& image, float scale) {
@@ -104,7 +108,7 @@ const NodeTexture* TextureCache::sprite(const Sprite& sprite, float scale) {
         entry.graphicsVersion = graphics.version();
         entry.bitmapVersions = bitmaps;
         entry.scale = scale;
-        entry.texture = upload(paintGraphics(graphics, scale));
+        entry.texture = upload(paintGraphics(graphics, scale), spritePixels_);
     }
     return touch(entry.texture);
 }
@@ -201,7 +205,7 @@ void TextureCache::paintWanted() {
             entry.graphicsVersion = graphics.version();
             entry.bitmapVersions = bitmapVersions(graphics);
             entry.scale = w.scale;
-            entry.texture = upload(std::move(w.raster));
+            entry.texture = upload(std::move(w.raster), spritePixels_);
         }
     }
     wanted_.clear();

@@ -22,8 +22,10 @@ struct NodeTexture {
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
     std::uint64_t lastDrawn = 0;  // frame number
-    // The texture's pixels, kept where the renderer turns textures itself.
+    // Instead of the texture, its pixels, where the renderer's own turning
+    // of textures is not good enough and the painter turns them itself.
     std::shared_ptr<const PixelBuffer> pixels;
+    bool drawable() const { return texture || pixels; }
 };
 
 // The textures of what the stage shows, each painted once and re-used for
@@ -32,8 +34,10 @@ struct NodeTexture {
 // the textures of nodes that are gone.
 class TextureCache {
 public:
-    // keepPixels: each texture keeps a copy of its pixels.
-    TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept, bool keepPixels);
+    // spritePixels: sprites (the nodes that turn) are kept as pixels for a
+    // renderer that cannot turn textures well, with no texture besides;
+    // everything else is a texture only.
+    TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept, bool spritePixels);
 
     // The texture of the content at a scale (output pixels per unit),
     // painted now if it is not there yet; null when there is nothing to draw.
@@ -112,13 +116,13 @@ private:
 
     // The scale capped so that a texture of `extent` units fits the renderer.
     float fit(const Rect& extent, float scale) const;
-    NodeTexture upload(Raster raster);
+    NodeTexture upload(Raster raster, bool asPixels = false);
     const NodeTexture* touch(NodeTexture& texture);
 
     SDL_Renderer* renderer_;
     const TextEngine& text_;
     std::uint64_t framesKept_;
-    bool keepPixels_;
+    bool spritePixels_;
     int maxTextureSide_ = 4096;
     std::uint64_t frame_ = 1;
     std::uint64_t created_ = 0;

@@ -9,12 +9,10 @@
 #include "platform/runtime/SdlSystem.h"
 
 #include <SDL.h>
-#include <time.h>
-static double nowMs(){timespec t; clock_gettime(CLOCK_MONOTONIC,&t); return t.tv_sec*1e3+t.tv_nsec/1e6;}
-#define MARK(x) std::fprintf(stderr, "T %s %.1f\n", x, nowMs())
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -60,14 +58,64 @@ Vec2 toStage(SDL_Window* window, SDL_Renderer* sdl, const Renderer& renderer, fl
     return renderer.outputToStage({wx * static_cast<float>(ow) / ww, wy * static_cast<float>(oh) / wh});
 }
 
+ProgramOptions options() {
+    ProgramOptions o;
+    o.storeFile = storeFile();
+    o.stageWidth = kStageWidth;
+    o.stageHeight = kStageHeight;
+    o.seed = SDL_GetPerformanceCounter();
+    return o;
+}
+
+// The system for a program that starts before SDL's video does: what it
+// asks of the screen meanwhile is done once the window is there.
+class StartingSystem final : public SdlSystem {
+public:
+    void keepAwake() override {
+        if (ready_) {
+            SdlSystem::keepAwake();
+        } else {
+            keepAwakeAsked_ = true;
+        }
+    }
+    void videoReady() {
+        ready_ = true;
+        if (keepAwakeAsked_) SdlSystem::keepAwake();
+    }
+
+private:
+    bool ready_ = false;
+    bool keepAwakeAsked_ = false;
+};
+
+// The program, started, and the pictures of its first frame, made on a
+// thread of their own while SDL opens the display, the window and its
+// renderer: none of that needs them, and painting is most of a start.
+struct Prepared {
+    std::unique_ptr<Program> program;
+    PaintBatch firstFrame;
+};
+
+Prepared prepare(System& system) {
+    auto program = std::make_unique<Program>(options(), system);
+    program->start();
+    // The window opens at the stage's size, which the renderer's output then is.
+    PaintBatch firstFrame = Renderer::prepaint(program->stage(), kStageWidth, kStageHeight, program->text());
+    return Prepared{std::move(program), std::move(firstFrame)};
+}
+
 class Game {
 public:
-    Game(SDL_Window* window, SDL_Renderer* sdl)
-        : window_(window), sdl_(sdl), program_(options(), system_), renderer_(sdl, program_.text()) {}
+    Game(SDL_Window* window, SDL_Renderer* sdl, StartingSystem& system, Prepared prepared)
+        : window_(window), sdl_(sdl), system_(system), program_(std::move(prepared.program)),
+          renderer_(sdl, program_->text()) {
+        system_.videoReady();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        if (w == kStageWidth && h == kStageHeight) renderer_.adopt(std::move(prepared.firstFrame));
+    }
 
     int run() {
-        program_.start();
-        MARK("started");
         bool audioOpened = false;
         std::uint64_t last = SDL_GetPerformanceCounter();
         const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
@@ -80,33 +128,21 @@ public:
             // all at once: the clock moves at most a quarter second per loop.
             const double elapsed = std::min(250.0, static_cast<double>(now - last) / ticksPerMs);
             last = now;
-            program_.scheduler().advance(elapsed);
-            if (!audioOpened) MARK("predraw");
-            renderer_.draw(program_.stage());
-            if (!audioOpened) MARK("drawn");
+            program_->scheduler().advance(elapsed);
+            renderer_.draw(program_->stage());
             SDL_RenderPresent(sdl_);
-            if (!audioOpened) MARK("presented");
             // Looking for a sound device can take a good tenth of a second:
             // it waits until the first frame is on the screen. The menu
             // plays nothing, so nothing is missed.
             if (!audioOpened) {
                 audioOpened = true;
-                program_.audio().setOutput(MixerAudio::open());
+                program_->audio().setOutput(MixerAudio::open());
             }
         }
         return 0;
     }
 
 private:
-    static ProgramOptions options() {
-        ProgramOptions o;
-        o.storeFile = storeFile();
-        o.stageWidth = kStageWidth;
-        o.stageHeight = kStageHeight;
-        o.seed = SDL_GetPerformanceCounter();
-        return o;
-    }
-
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
@@ -114,17 +150,17 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                program_.pointerDown(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
+                program_->pointerDown(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                program_.pointerMove(toStage(window_, sdl_, renderer_, e.motion.x, e.motion.y));
+                program_->pointerMove(toStage(window_, sdl_, renderer_, e.motion.x, e.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                program_.pointerUp(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
+                program_->pointerUp(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
             }
             break;
         case SDL_FINGERDOWN:
@@ -160,13 +196,13 @@ private:
         const Vec2 p = renderer_.outputToStage({f.x * static_cast<float>(ow), f.y * static_cast<float>(oh)});
         if (f.type == SDL_FINGERDOWN && !finger_) {
             finger_ = f.fingerId;
-            program_.pointerDown(p);
+            program_->pointerDown(p);
         } else if (finger_ && *finger_ == f.fingerId) {
             if (f.type == SDL_FINGERMOTION) {
-                program_.pointerMove(p);
+                program_->pointerMove(p);
             } else if (f.type == SDL_FINGERUP) {
                 finger_.reset();
-                program_.pointerUp(p);
+                program_->pointerUp(p);
             }
         }
     }
@@ -174,7 +210,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& k) {
         const SDL_Keycode key = k.keysym.sym;
         if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-            if (!k.repeat) program_.backKey();
+            if (!k.repeat) program_->backKey();
         } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
             const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -185,16 +221,16 @@ private:
         if (active == active_) return;
         active_ = active;
         if (active) {
-            program_.activate();
+            program_->activate();
         } else {
-            program_.deactivate();
+            program_->deactivate();
         }
     }
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;
-    SdlSystem system_;
-    Program program_;
+    StartingSystem& system_;
+    std::unique_ptr<Program> program_;
     Renderer renderer_;
     std::optional<SDL_FingerID> finger_;
     bool active_ = true;
@@ -203,17 +239,17 @@ private:
 } // namespace
 
 int main(int, char**) {
-    MARK("main");
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
     }
+    StartingSystem system;
+    std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system));
     SdlSession sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n", SDL_GetError());
         return 1;
     }
-    MARK("sdlinit");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,
@@ -222,7 +258,6 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
-    MARK("window");
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -230,8 +265,6 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
         return 1;
     }
-    MARK("renderer");
-    Game game(window.get(), renderer.get());
-    MARK("game");
+    Game game(window.get(), renderer.get(), system, prepared.get());
     return game.run();
 }

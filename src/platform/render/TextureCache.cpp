@@ -6,27 +6,9 @@
 
 namespace plonkaro {
 
-namespace {
-
-// Textures larger than this are painted at a lower scale: a sprite blown
-// up far beyond the screen must not ask for gigabytes.
-constexpr int kLargestTextureSide = 4096;
-
-std::uint64_t bitmapVersions(const Graphics& graphics) {
-    std::uint64_t sum = 0;
-    for (const Graphics::Shape& shape : graphics.shapes()) {
-        if (const auto* polygon = std::get_if<Graphics::Polygon>(&shape)) {
-            if (polygon->fillBitmap) sum += polygon->fillBitmap->version() + 1;
-        }
-    }
-    return sum;
-}
-
-} // namespace
-
 TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept,
                            bool spritePixels)
-    : renderer_(renderer), text_(text), framesKept_(framesKept), spritePixels_(spritePixels) {
+    : renderer_(renderer), text_(text), framesKept_(framesKept), spritePixels_(spritePixels), wanted_(text) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxTextureSide_ = std::min(maxTextureSide_, info.max_texture_width);
@@ -35,11 +17,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::
     maxTextureSide_ = std::min(maxTextureSide_, kLargestTextureSide);
 }
 
-float TextureCache::fit(const Rect& extent, float scale) const {
-    const float room = static_cast<float>(maxTextureSide_ - 8);  // the transparent frame
-    const float side = std::max(extent.w, extent.h) * scale;
-    return side > room ? scale * room / side : scale;
-}
+float TextureCache::fit(const Rect& extent, float scale) const { return fitScale(extent, scale, maxTextureSide_); }
 
 NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     NodeTexture result;
@@ -113,23 +91,18 @@ const NodeTexture* TextureCache::sprite(const Sprite& sprite, float scale) {
     return touch(entry.texture);
 }
 
-namespace {
-
-// Pictures larger than this are painted in bands of about this many pixels,
-// one band a task.
-constexpr long kBandPixels = 160 * 1024;
-
-} // namespace
+float fitScale(const Rect& extent, float scale, int maxTextureSide) {
+    const float room = static_cast<float>(maxTextureSide - 8);  // the transparent frame
+    const float side = std::max(extent.w, extent.h) * scale;
+    return side > room ? scale * room / side : scale;
+}
 
 void TextureCache::want(const Image& image, float scale) {
     const PictureRef& picture = image.picture();
     if (!picture || picture->width <= 0 || picture->height <= 0 || !(scale > 0)) return;
     scale = fit({0, 0, picture->width, picture->height}, scale);
     if (pictures_.count({{picture.get(), image.frame()}, scale})) return;
-    for (const Wanted& w : wanted_) {
-        if (w.image && w.image->picture() == picture && w.image->frame() == image.frame() && w.scale == scale) return;
-    }
-    wanted_.push_back(Wanted{&image, nullptr, scale, {}});
+    wanted_.addPicture(picture, image.frame(), scale);
 }
 
 void TextureCache::want(const Sprite& sprite, float scale) {
@@ -144,71 +117,31 @@ void TextureCache::want(const Sprite& sprite, float scale) {
             return;
         }
     }
-    for (const Wanted& w : wanted_) {
-        if (w.sprite == &sprite) return;
-    }
-    wanted_.push_back(Wanted{nullptr, &sprite, scale, {}});
+    wanted_.addSprite(sprite, scale);
 }
 
 void TextureCache::paintWanted() {
     if (wanted_.empty()) return;
-    // Each task paints one band of rows of one picture, or one sprite.
-    struct Task {
-        std::size_t wanted;
-        int top, bottom;
-    };
-    std::vector<Task> tasks;
-    for (std::size_t i = 0; i < wanted_.size(); ++i) {
-        Wanted& w = wanted_[i];
-        if (!w.image) {
-            tasks.push_back({i, 0, 0});
+    wanted_.paint();
+    adopt(wanted_.take());
+}
+
+void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
+    for (PaintBatch::Painted& p : painted) {
+        if (p.picture) {
+            auto [it, added] = pictures_.try_emplace(ScaledKey<PictureContent>{{p.picture.get(), p.frame}, p.scale});
+            if (added) it->second = PictureEntry{p.picture, upload(std::move(p.raster))};
             continue;
         }
-        w.raster = emptyPictureRaster(*w.image->picture(), w.scale);
-        const int rows = w.raster.pixels.height();
-        const long pixels = static_cast<long>(w.raster.pixels.width()) * rows;
-        const int bands = static_cast<int>(std::clamp<long>(pixels / kBandPixels, 1, std::max(rows / 8, 1)));
-        for (int b = 0; b < bands; ++b) tasks.push_back({i, rows * b / bands, rows * (b + 1) / bands});
+        const auto owner = p.owner.lock();
+        if (owner.get() != p.sprite) continue;  // gone meanwhile
+        SpriteEntry& entry = sprites_[p.sprite];
+        entry.owner = p.owner;
+        entry.graphicsVersion = p.graphicsVersion;
+        entry.bitmapVersions = p.bitmapVersions;
+        entry.scale = p.scale;
+        entry.texture = upload(std::move(p.raster), spritePixels_);
     }
-    if (!workers_ && tasks.size() > 1) workers_ = std::make_unique<PaintWorkers>(text_);
-    const auto runAll = [&](const std::function<void(std::size_t, const TextEngine&)>& task) {
-        if (workers_) {
-            workers_->run(tasks.size(), task);
-        } else {
-            for (std::size_t t = 0; t < tasks.size(); ++t) task(t, text_);
-        }
-    };
-    runAll([&](std::size_t t, const TextEngine& text) {
-        Wanted& w = wanted_[tasks[t].wanted];
-        if (w.image) {
-            paintPictureRows(w.raster, *w.image->picture(), w.image->frame(), w.scale, text, tasks[t].top,
-                             tasks[t].bottom);
-        } else {
-            w.raster = paintGraphics(w.sprite->graphics(), w.scale);
-        }
-    });
-    // Bleeding reads the neighbouring rows, so it waits until every band is painted.
-    runAll([&](std::size_t t, const TextEngine&) {
-        Wanted& w = wanted_[tasks[t].wanted];
-        if (w.image) finishPictureRows(w.raster, tasks[t].top, tasks[t].bottom);
-    });
-
-    for (Wanted& w : wanted_) {
-        if (w.image) {
-            const PictureRef& picture = w.image->picture();
-            auto [it, added] = pictures_.try_emplace(ScaledKey<PictureContent>{{picture.get(), w.image->frame()}, w.scale});
-            if (added) it->second = PictureEntry{picture, upload(std::move(w.raster))};
-        } else {
-            const Graphics& graphics = w.sprite->graphics();
-            SpriteEntry& entry = sprites_[w.sprite];
-            entry.owner = w.sprite->weak_from_this();
-            entry.graphicsVersion = graphics.version();
-            entry.bitmapVersions = bitmapVersions(graphics);
-            entry.scale = w.scale;
-            entry.texture = upload(std::move(w.raster), spritePixels_);
-        }
-    }
-    wanted_.clear();
 }
 
 void TextureCache::endFrame() {

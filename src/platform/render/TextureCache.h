@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContentRaster.h"
-#include "PaintWorkers.h"
+#include "PaintBatch.h"
 #include "SdlHandles.h"
 #include "platform/display/Image.h"
 
@@ -12,6 +12,14 @@
 #include <vector>
 
 namespace plonkaro {
+
+// Textures larger than this are painted at a lower scale: a sprite blown
+// up far beyond the screen must not ask for gigabytes.
+inline constexpr int kLargestTextureSide = 4096;
+
+// The scale capped so that a texture of `extent` units at it fits a renderer
+// whose textures have at most maxTextureSide pixels a side.
+float fitScale(const Rect& extent, float scale, int maxTextureSide = kLargestTextureSide);
 
 // A texture painted from a node's content, and where it lies in the node's
 // own units: texture pixel (px, py) covers topLeft + (px, py) / pixelsPerUnit.
@@ -53,6 +61,9 @@ public:
     void want(const Image& image, float scale);
     void want(const Sprite& sprite, float scale);
     void paintWanted();
+    // Takes over what a batch painted (one painted before this cache was
+    // made, for the first frame) as textures.
+    void adopt(std::vector<PaintBatch::Painted> painted);
 
     // Ends a frame: textures left undrawn too long go.
     void endFrame();
@@ -106,14 +117,6 @@ private:
         NodeTexture texture;
     };
 
-    // A picture or sprite noted by want(), with its raster once painted.
-    struct Wanted {
-        const Image* image = nullptr;    // a picture, or
-        const Sprite* sprite = nullptr;  // a sprite
-        float scale = 0;
-        Raster raster;
-    };
-
     // The scale capped so that a texture of `extent` units fits the renderer.
     float fit(const Rect& extent, float scale) const;
     NodeTexture upload(Raster raster, bool asPixels = false);
@@ -129,8 +132,7 @@ private:
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;
     std::map<const Node*, SpriteEntry> sprites_;
-    std::vector<Wanted> wanted_;
-    std::unique_ptr<PaintWorkers> workers_;  // made for the first batch that needs them
+    PaintBatch wanted_;
 };
 
 } // namespace plonkaro

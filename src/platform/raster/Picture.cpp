@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plonkaro {
@@ -10,6 +11,14 @@ int pixelsFor(float units, float scale) {
     const float exact = units * scale;
     if (!(exact > 0)) return 0;
     return static_cast<int>(std::ceil(exact - 1e-3f));
+}
+
+PictureRef croppedPicture(const PictureRef& picture, float width, float height) {
+    if (!picture) return picture;
+    auto cropped = std::make_shared<Picture>(*picture);
+    cropped->width = std::clamp(width, 0.0f, picture->width);
+    cropped->height = std::clamp(height, 0.0f, picture->height);
+    return cropped;
 }
 
 PixelBuffer rasterize(const Picture& picture, float scale, int frame, const TextEngine* text) {

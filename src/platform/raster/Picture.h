@@ -27,6 +27,11 @@ struct Picture {
 
 using PictureRef = std::shared_ptr<const Picture>;
 
+// The same picture cut down to its top-left `width` x `height` units: what
+// lies beyond is not painted at all. For a picture of which only a part is
+// ever seen, such as a backdrop wider than the stage.
+PictureRef croppedPicture(const PictureRef& picture, float width, float height);
+
 // The pixels that `units` take at a scale: ceil(units * scale), but a size
 // a rounding hair above a whole number is that number.
 int pixelsFor(float units, float scale);

@@ -3,7 +3,7 @@
 // real clock driving the program.
 
 #include "app/Program.h"
-#include "platform/audio/MixerAudio.h"
+#include "platform/audio/SdlAudio.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/SdlSystem.h"
@@ -136,7 +136,7 @@ public:
             // plays nothing, so nothing is missed.
             if (!audioOpened) {
                 audioOpened = true;
-                program_->audio().setOutput(MixerAudio::open());
+                program_->audio().setOutput(SdlAudio::open());
             }
         }
         return 0;

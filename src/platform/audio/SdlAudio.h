@@ -1,19 +1,18 @@
 #pragma once
 
 #include "Sound.h"
+#include "TrackMixer.h"
 
 #include <SDL.h>
 
-#include <cstddef>
 #include <memory>
-#include <vector>
 
 namespace plonkaro {
 
 // The sound output on the platform's audio device, through SDL's own
 // audio: a callback on SDL's audio thread mixes the tracks that play.
 // The game's sounds are PCM already in the device's format, so nothing
-// more than adding them up is needed.
+// more than adding them up is needed (TrackMixer).
 //
 // Channels handed out are numbers of plays, never reused, so stopping a
 // channel whose sound has ended can never stop a later sound that happens
@@ -41,19 +40,8 @@ public:
     bool isPlaying(Channel channel) const;
 
 private:
-    // One play: from `position`, wrapping round to the sound's start, until
-    // `framesLeft` frames have been heard.
-    struct Track {
-        Channel channel = kNoChannel;
-        SoundRef sound;
-        std::size_t position = 0;
-        std::size_t framesLeft = 0;
-    };
-
     SdlAudio();
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
-    void mix(std::int16_t* out, std::size_t frames);  // on the audio thread
-    int trackOf(Channel channel) const;               // with the device locked
 
     // Keeps the audio thread away from the tracks while it lives.
     class Lock {
@@ -68,9 +56,7 @@ private:
     };
 
     SDL_AudioDeviceID device_ = 0;
-    std::vector<Track> tracks_;
-    std::vector<int> sum_;  // the audio thread's mixing space
-    Channel nextChannel_ = 0;
+    TrackMixer tracks_;  // shared with the audio thread, under the device's lock
 };
 
 } // namespace plonkaro

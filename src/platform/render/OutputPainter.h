@@ -26,6 +26,7 @@ public:
     void fillRect(const Rect& output, Color color);
 
 private:
+    void drawAroundOpaque(const NodeTexture& texture, int x, int y);
     void drawTriangles(SDL_Texture* texture, const Vec2 (&corners)[4], std::uint8_t alpha);
     bool drawResampled(const PixelBuffer& pixels, const Affine& pixelsToOutput, std::uint8_t alpha);
     SDL_Texture* scratch(int w, int h);

@@ -19,6 +19,55 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::
 
 float TextureCache::fit(const Rect& extent, float scale) const { return fitScale(extent, scale, maxTextureSide_); }
 
+namespace {
+
+// Smaller opaque blocks are not worth the extra draws round them.
+constexpr long kLeastOpaquePixels = 64 * 64;
+
+bool opaqueRow(const PixelBuffer& pixels, int y, int x0, int x1) {
+    const std::uint8_t* p = pixels.at(x0, y);
+    for (int x = x0; x < x1; ++x, p += 4) {
+        if (p[3] != 255) return false;
+    }
+    return true;
+}
+
+bool opaqueColumn(const PixelBuffer& pixels, int x, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        if (pixels.at(x, y)[3] != 255) return false;
+    }
+    return true;
+}
+
+// A large block of opaque pixels through the middle: the opaque run along
+// the middle row grown up and down as far as it stays opaque, or the run
+// down the middle column grown sideways, whichever covers more.
+PixelArea opaqueBlock(const PixelBuffer& pixels) {
+    const int w = pixels.width(), h = pixels.height();
+    if (static_cast<long>(w) * h < kLeastOpaquePixels) return {};
+    const int cx = w / 2, cy = h / 2;
+    if (pixels.at(cx, cy)[3] != 255) return {};
+    int left = cx, right = cx + 1, top = cy, bottom = cy + 1;
+    while (left > 0 && pixels.at(left - 1, cy)[3] == 255) --left;
+    while (right < w && pixels.at(right, cy)[3] == 255) ++right;
+    int rowsTop = cy, rowsBottom = cy + 1;
+    while (rowsTop > 0 && opaqueRow(pixels, rowsTop - 1, left, right)) --rowsTop;
+    while (rowsBottom < h && opaqueRow(pixels, rowsBottom, left, right)) ++rowsBottom;
+    const PixelArea wide{left, rowsTop, right - left, rowsBottom - rowsTop};
+
+    while (top > 0 && pixels.at(cx, top - 1)[3] == 255) --top;
+    while (bottom < h && pixels.at(cx, bottom)[3] == 255) ++bottom;
+    int colsLeft = cx, colsRight = cx + 1;
+    while (colsLeft > 0 && opaqueColumn(pixels, colsLeft - 1, top, bottom)) --colsLeft;
+    while (colsRight < w && opaqueColumn(pixels, colsRight, top, bottom)) ++colsRight;
+    const PixelArea tall{colsLeft, top, colsRight - colsLeft, bottom - top};
+
+    const PixelArea& best = static_cast<long>(wide.w) * wide.h >= static_cast<long>(tall.w) * tall.h ? wide : tall;
+    return static_cast<long>(best.w) * best.h >= kLeastOpaquePixels ? best : PixelArea{};
+}
+
+} // namespace
+
 NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     NodeTexture result;
     result.width = raster.pixels.width();
@@ -40,6 +89,7 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
         return result;
     }
     ++created_;
+    result.opaque = opaqueBlock(raster.pixels);
     SDL_UpdateTexture(result.texture.get(), nullptr, raster.pixels.data(), raster.pixels.pitch());
     SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture.get(), SDL_ScaleModeLinear);

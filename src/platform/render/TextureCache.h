@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentRaster.h"
+#include "AffineResample.h"
 #include "PaintBatch.h"
 #include "SdlHandles.h"
 #include "platform/display/Image.h"
@@ -34,6 +35,10 @@ struct NodeTexture {
     // of textures is not good enough and the painter turns them itself.
     std::shared_ptr<const PixelBuffer> pixels;
     bool drawable() const { return texture || pixels; }
+    // A block of the texture's pixels that are all opaque (most of a
+    // backdrop or a card): drawn pixel for pixel, it can be copied rather
+    // than blended. Empty when there is none worth it.
+    PixelArea opaque;
 };
 
 // The textures of what the stage shows, each painted once and re-used for

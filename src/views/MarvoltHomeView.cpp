@@ -50,12 +50,12 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     const PictureRef backdrop = context_.pictures.get("homeBackground");
     const float backdropScale = std::max(s, static_cast<float>(stageWidth()) / backdrop->width);
     background_ = make<Image>(
-        croppedPicture(backdrop, static_cast<float>(stageWidth()) / backdropScale, backdrop->height));
+        context_.pictures.cropped("homeBackground", static_cast<float>(stageWidth()) / backdropScale, backdrop->height));
     background_->setScale(backdropScale);
     addChild(background_);
     const PictureRef band = context_.pictures.get("recta");
     const float bandScale = std::max(s, static_cast<float>(stageWidth()) / band->width);
-    recta = make<Image>(croppedPicture(band, static_cast<float>(stageWidth()) / bandScale, band->height));
+    recta = make<Image>(context_.pictures.cropped("recta", static_cast<float>(stageWidth()) / bandScale, band->height));
     recta->name = "recta";
     recta->scaleX = bandScale;
     recta->scaleY = s;

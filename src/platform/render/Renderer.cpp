@@ -101,6 +101,7 @@ struct Renderer::Impl {
         stageWidth = stage.width();
         stageHeight = stage.height();
         box = letterbox();
+        cache.beginFrame(box.scale);
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -133,7 +134,8 @@ struct Renderer::Impl {
         const Affine& toOutput = v.toOutput;
         const float alpha = v.alpha;
         if (v.image) {
-            if (const NodeTexture* t = cache.picture(*v.image, scales.choose(node, v.wanted))) {
+            const float scale = scales.choose(node, v.wanted);
+            if (const NodeTexture* t = cache.picture(*v.image, scale, scale == v.wanted.exact)) {
                 painter.drawTexture(*t, toOutput, alpha);
             }
         } else if (v.sprite) {
@@ -146,8 +148,11 @@ struct Renderer::Impl {
             } else if (const NodeTexture* t = cache.sprite(*v.sprite, scales.choose(node, v.wanted))) {
                 painter.drawTexture(*t, toOutput, alpha);
             }
-        } else if (const NodeTexture* t = cache.label(*v.label, scales.choose(node, v.wanted))) {
-            painter.drawTexture(*t, toOutput, alpha * v.label->color().alpha);
+        } else {
+            const float scale = scales.choose(node, v.wanted);
+            if (const NodeTexture* t = cache.label(*v.label, scale, scale == v.wanted.exact)) {
+                painter.drawTexture(*t, toOutput, alpha * v.label->color().alpha);
+            }
         }
     }
 

@@ -11,8 +11,8 @@ namespace plonkaro {
 
 // Tells a node at rest from one whose scale an animation is changing, and
 // picks the scale its content is painted at: the exact one at rest, the
-// animated one from a change until the scale has held still for a few
-// frames.
+// animated one from a change of its scale on the stage until that has held
+// still for a few frames.
 class ScaleTracker {
 public:
     // Frames a scale must hold still to count as at rest.
@@ -27,7 +27,7 @@ public:
 private:
     struct History {
         std::weak_ptr<const Node> owner;  // tells the node from a later one at its address
-        float exact = 0;
+        float onStage = 0;
         std::uint64_t changedAt = 0;
         std::uint64_t seenAt = 0;
     };

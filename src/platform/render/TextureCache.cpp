@@ -96,22 +96,25 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     return result;
 }
 
-const NodeTexture* TextureCache::touch(NodeTexture& texture) {
+const NodeTexture* TextureCache::touch(NodeTexture& texture, bool atRest) {
     texture.lastDrawn = frame_;
+    texture.drawnAtRest = atRest;
+    texture.drawnForOutput = outputScale_;
+    ++texture.framesDrawn;
     return texture.drawable() ? &texture : nullptr;
 }
 
-const NodeTexture* TextureCache::picture(const Image& image, float scale) {
+const NodeTexture* TextureCache::picture(const Image& image, float scale, bool atRest) {
     const PictureRef& picture = image.picture();
     if (!picture || picture->width <= 0 || picture->height <= 0 || !(scale > 0)) return nullptr;
     scale = fit({0, 0, picture->width, picture->height}, scale);
     const ScaledKey<PictureContent> key{{picture.get(), image.frame()}, scale};
     auto [it, added] = pictures_.try_emplace(key);
     if (added) it->second = PictureEntry{picture, upload(paintPicture(*picture, image.frame(), scale, text_))};
-    return touch(it->second.texture);
+    return touch(it->second.texture, atRest);
 }
 
-const NodeTexture* TextureCache::label(const Label& label, float scale) {
+const NodeTexture* TextureCache::label(const Label& label, float scale, bool atRest) {
     if (label.text().empty() || !(label.fontSize() > 0) || !(scale > 0)) return nullptr;
     if (const auto extent = label.contentBounds()) scale = fit(*extent, scale);
     ScaledKey<LabelContent> key{{label.text(), label.fontSize(), label.bold(), label.align(), label.textWidth(),
@@ -119,7 +122,7 @@ const NodeTexture* TextureCache::label(const Label& label, float scale) {
                                 scale};
     auto [it, added] = labels_.try_emplace(std::move(key));
     if (added) it->second = LabelEntry{upload(paintLabel(label, scale))};
-    return touch(it->second.texture);
+    return touch(it->second.texture, atRest);
 }
 
 const NodeTexture* TextureCache::sprite(const Sprite& sprite, float scale) {
@@ -194,11 +197,33 @@ void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
     }
 }
 
+template <class Map>
+void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
+    std::vector<typename Map::iterator> resting;  // undrawn long, but shown at rest at this size
+    for (auto it = map.begin(); it != map.end();) {
+        const NodeTexture& t = it->second.texture;
+        const std::uint64_t undrawn = frame_ - t.lastDrawn;
+        const bool thisSize = t.drawnForOutput == outputScale_;
+        if (!thisSize && undrawn > kFramesKeptForOtherSize) {
+            it = map.erase(it);
+        } else if (undrawn > framesKept_ &&
+                   !(keptAtRest > 0 && thisSize && t.drawnAtRest && t.framesDrawn >= kFramesShownToKeep)) {
+            it = map.erase(it);
+        } else {
+            if (undrawn > framesKept_) resting.push_back(it);
+            ++it;
+        }
+    }
+    if (resting.size() <= keptAtRest) return;
+    std::sort(resting.begin(), resting.end(),
+              [](const auto& a, const auto& b) { return a->second.texture.lastDrawn > b->second.texture.lastDrawn; });
+    for (std::size_t i = keptAtRest; i < resting.size(); ++i) map.erase(resting[i]);
+}
+
 void TextureCache::endFrame() {
-    const auto stale = [&](const auto& item) { return frame_ - item.second.texture.lastDrawn > framesKept_; };
-    std::erase_if(pictures_, stale);
-    std::erase_if(labels_, stale);
-    std::erase_if(sprites_, stale);
+    dropUndrawn(pictures_, kPicturesKeptAtRest);
+    dropUndrawn(labels_, 0);
+    std::erase_if(sprites_, [&](const auto& item) { return frame_ - item.second.texture.lastDrawn > framesKept_; });
     ++frame_;
 }
 

@@ -31,6 +31,11 @@ struct NodeTexture {
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
     std::uint64_t lastDrawn = 0;  // frame number
+    // How it was last drawn: at its node's exact scale (at rest, not in an
+    // animation), for an output of what letterbox scale.
+    bool drawnAtRest = false;
+    float drawnForOutput = 0;
+    std::uint64_t framesDrawn = 0;
     // Instead of the texture, its pixels, where the renderer's own turning
     // of textures is not good enough and the painter turns them itself.
     std::shared_ptr<const PixelBuffer> pixels;
@@ -44,7 +49,12 @@ struct NodeTexture {
 // The textures of what the stage shows, each painted once and re-used for
 // as long as it is drawn. A texture that has not been drawn for a while
 // (framesKept frames) is destroyed, so a long session does not pile up
-// the textures of nodes that are gone.
+// the textures of nodes that are gone; but the pictures last shown at rest
+// at the output's current size, for a couple of seconds at least, are kept
+// longer, the most recently drawn few dozen of them, because they come
+// back: the menu after a puzzle shows what it showed before. (Texts are
+// cheap to paint and change all the time; they are not kept.) Textures of
+// another output size go as soon as a resize has settled.
 class TextureCache {
 public:
     // spritePixels: sprites (the nodes that turn) are kept as pixels for a
@@ -54,9 +64,20 @@ public:
 
     // The texture of the content at a scale (output pixels per unit),
     // painted now if it is not there yet; null when there is nothing to draw.
-    const NodeTexture* picture(const Image& image, float scale);
+    // atRest: the scale is the node's exact one, not an animation's step.
+    const NodeTexture* picture(const Image& image, float scale, bool atRest = true);
     const NodeTexture* sprite(const Sprite& sprite, float scale);
-    const NodeTexture* label(const Label& label, float scale);
+    const NodeTexture* label(const Label& label, float scale, bool atRest = true);
+
+    // Starts a frame for an output of this letterbox scale.
+    void beginFrame(float outputScale) { outputScale_ = outputScale; }
+
+    // Pictures kept beyond framesKept, at most, and how many frames a
+    // picture must have been drawn to be one of them.
+    static constexpr std::size_t kPicturesKeptAtRest = 48;
+    static constexpr std::uint64_t kFramesShownToKeep = 60;
+    // Frames a texture for another output size is kept undrawn.
+    static constexpr std::uint64_t kFramesKeptForOtherSize = 8;
 
     // What a frame is about to draw, told before it draws: the pictures and
     // sprites not painted yet at their scale are noted, and paintWanted()
@@ -125,7 +146,9 @@ private:
     // The scale capped so that a texture of `extent` units fits the renderer.
     float fit(const Rect& extent, float scale) const;
     NodeTexture upload(Raster raster, bool asPixels = false);
-    const NodeTexture* touch(NodeTexture& texture);
+    const NodeTexture* touch(NodeTexture& texture, bool atRest = false);
+    template <class Map>
+    void dropUndrawn(Map& map, std::size_t keptAtRest);  // keptAtRest 0: none kept beyond framesKept
 
     SDL_Renderer* renderer_;
     const TextEngine& text_;
@@ -133,6 +156,7 @@ private:
     bool spritePixels_;
     int maxTextureSide_ = 4096;
     std::uint64_t frame_ = 1;
+    float outputScale_ = 0;
     std::uint64_t created_ = 0;
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;

@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -137,6 +141,9 @@ public:
             if (!audioOpened) {
                 audioOpened = true;
                 program_->audio().setOutput(SdlAudio::open());
+                // The first frame's pictures were painted and turned into
+                // textures: what they were painted in is free.
+                system_.reclaimMemory();
             }
         }
         return 0;
@@ -239,6 +246,11 @@ private:
 } // namespace
 
 int main(int, char**) {
+#if defined(__GLIBC__)
+    // The start paints on a few threads at once; a malloc arena of their
+    // own each would keep megabytes resident for the few allocations they make.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;

@@ -118,6 +118,11 @@ SoundRef makeJingle() {
 
 } // namespace
 
-SoundLibrary::SoundLibrary() : music_(makeMusic()), jingle_(makeJingle()) {}
+SoundLibrary::SoundLibrary() : jingle_(makeJingle()) {}
+
+SoundRef SoundLibrary::music() const {
+    std::call_once(musicMade_, [this] { music_ = makeMusic(); });
+    return music_;
+}
 
 } // namespace plonkaro

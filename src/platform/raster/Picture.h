@@ -20,6 +20,9 @@ struct Picture {
     float originX = 0;
     float originY = 0;
     int frameCount = 1;  // animated pictures have several frames
+    // The picture changes only from top to bottom (a band of gradients
+    // right across): a renderer may paint one column and stretch it.
+    bool sameAcross = false;
     // Paints frame `frame` with (0, 0) the picture's top-left corner; the
     // canvas transform already maps design units to pixels.
     std::function<void(Canvas&, int frame)> paint;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -83,21 +82,34 @@ std::vector<std::string> splitLines(std::string_view text) {
 
 struct TextEngine::Impl {
     TtfLibrary library;  // first, so that it outlives the fonts
-    std::map<std::pair<bool, int>, FontHandle> fonts;
+    // One face a style, set to whatever pixel size is asked for: every
+    // open face costs some hundred kilobytes, and the game uses a dozen sizes.
+    struct Face {
+        FontHandle font;
+        int pixelSize = 0;
+    };
+    Face faces[2];  // regular, bold
 
+    // The style's face at a pixel size; valid until the next call.
     TTF_Font* font(bool bold, int pixelSize) {
-        const auto key = std::make_pair(bold, pixelSize);
-        if (auto found = fonts.find(key); found != fonts.end()) return found->second.get();
-        const std::span<const unsigned char> data = embeddedFont(bold);
-        SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        // Font sizes are given at 72 dpi, where a point is a pixel.
-        FontHandle opened;
-        if (source) {
-            const std::lock_guard<std::mutex> turn(fontLibraryTurn());
-            opened.reset(TTF_OpenFontRW(source, 1, pixelSize));
+        Face& face = faces[bold ? 1 : 0];
+        if (!face.font) {
+            const std::span<const unsigned char> data = embeddedFont(bold);
+            SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+            // Font sizes are given at 72 dpi, where a point is a pixel.
+            if (source) {
+                const std::lock_guard<std::mutex> turn(fontLibraryTurn());
+                face.font.reset(TTF_OpenFontRW(source, 1, pixelSize));
+            }
+            if (!face.font) throw std::runtime_error(std::string("built-in font would not open: ") + TTF_GetError());
+            face.pixelSize = pixelSize;
+        } else if (face.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(face.font.get(), pixelSize) != 0) {
+                throw std::runtime_error(std::string("built-in font would not take a size: ") + TTF_GetError());
+            }
+            face.pixelSize = pixelSize;
         }
-        if (!opened) throw std::runtime_error(std::string("built-in font would not open: ") + TTF_GetError());
-        return fonts.emplace(key, std::move(opened)).first->second.get();
+        return face.font.get();
     }
 
     static int lineWidth(TTF_Font* font, const std::string& line) {
@@ -136,9 +148,10 @@ void Canvas::drawText(std::string_view utf8, Vec2 at, float fontSize, bool bold,
     const float scale = s.transform.scaleY();  // letters are sized by the vertical stretch, never turned
     if (!(fontSize > 0) || !(scale > 0) || !(color.alpha > 0)) return;
     TextEngine::Impl& engine = *s.text->impl_;
-    TTF_Font* font = engine.font(bold, pixelSizeFor(fontSize * scale));
-    // Lines advance as measure() says, in drawing units, whatever the scale.
+    // Lines advance as measure() says, in drawing units, whatever the scale
+    // (asked first: the face is then set to the size it is drawn at).
     const float advance = s.text->measure("", fontSize, bold).lineHeight;
+    TTF_Font* font = engine.font(bold, pixelSizeFor(fontSize * scale));
     const Premultiplied ink = Premultiplied::of(color);
     PixelBuffer& px = *s.target;
 

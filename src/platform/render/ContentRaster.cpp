@@ -46,6 +46,10 @@ Raster emptyPictureRaster(const Picture& picture, float scale) {
     const int w = pixelsFor(picture.width, scale), h = pixelsFor(picture.height, scale);
     if (w <= 0 || h <= 0) return Raster{PixelBuffer(), {}, scale};
     const float frame = static_cast<float>(kPictureFrame) / scale;
+    if (picture.sameAcross) {
+        return Raster{PixelBuffer(1, h + 2 * kPictureFrame), {-picture.originX, -picture.originY - frame}, scale,
+                      picture.width};
+    }
     return Raster{PixelBuffer(w + 2 * kPictureFrame, h + 2 * kPictureFrame),
                   {-picture.originX - frame, -picture.originY - frame}, scale};
 }
@@ -56,10 +60,12 @@ void paintPictureRows(Raster& raster, const Picture& picture, int frame, float s
     if (pixels.width() == 0 || !picture.paint) return;
     Canvas canvas(pixels, &text);
     // Only the picture's own pixels: the frame stays clear, whatever spills.
-    canvas.clipPixels(kPictureFrame, std::max(top, kPictureFrame), pixels.width() - kPictureFrame,
+    const int side = raster.unitsAcross > 0 ? 0 : kPictureFrame;
+    canvas.clipPixels(side, std::max(top, kPictureFrame), pixels.width() - side,
                       std::min(bottom, pixels.height() - kPictureFrame));
-    canvas.translate(static_cast<float>(kPictureFrame), static_cast<float>(kPictureFrame));
-    canvas.scale(scale, scale);
+    canvas.translate(static_cast<float>(side), static_cast<float>(kPictureFrame));
+    // One column stands for the whole width.
+    canvas.scale(raster.unitsAcross > 0 ? 1 / raster.unitsAcross : scale, scale);
     picture.paint(canvas, frame);
 }
 

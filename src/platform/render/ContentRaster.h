@@ -15,6 +15,9 @@ struct Raster {
     PixelBuffer pixels;
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
+    // A picture the same all across is painted one pixel wide, with no
+    // frame at its sides: that pixel stands for all its width in units.
+    float unitsAcross = 0;  // 0: pixels are square, pixelsPerUnit both ways
 };
 
 Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text);

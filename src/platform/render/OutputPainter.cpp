@@ -32,8 +32,13 @@ void OutputPainter::drawTexture(const NodeTexture& texture, const Affine& unitsT
     const std::uint8_t opacity = opacityByte(alpha);
     if (opacity == 0 || !texture.drawable()) return;
     const float unit = 1 / texture.pixelsPerUnit;
-    Affine m = unitsToOutput * Affine{unit, 0, 0, unit, texture.topLeft.x, texture.topLeft.y};
-    if (axisAligned(m)) {
+    const float across = texture.unitsAcross > 0 ? texture.unitsAcross : unit;
+    Affine m = unitsToOutput * Affine{across, 0, 0, unit, texture.topLeft.x, texture.topLeft.y};
+    if (axisAligned(m) && texture.unitsAcross > 0 && pixelForPixel(m.d, texture.height)) {
+        // One column stretched across: only its rows go on the pixel grid.
+        m.d = std::copysign(1.0f, m.d);
+        m.ty = std::round(m.ty);
+    } else if (axisAligned(m)) {
         // A texture shown pixel for pixel is put exactly on the pixel grid,
         // so that filtering does not soften it and neighbours meet exactly.
         if (pixelForPixel(m.a, texture.width) && pixelForPixel(m.d, texture.height)) {

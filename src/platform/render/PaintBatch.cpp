@@ -71,10 +71,13 @@ void PaintBatch::paint() {
         for (int b = 0; b < bands; ++b) tasks.push_back({i, rows * b / bands, rows * (b + 1) / bands});
     }
     if (tasks.empty()) return;
-    if (!workers_ && tasks.size() > 1) workers_ = std::make_unique<PaintWorkers>(*text_);
+    // Helpers only for a batch of several tasks, and only while it paints:
+    // their fonts and glyph caches are not kept between batches.
+    std::unique_ptr<PaintWorkers> workers;
+    if (tasks.size() > 1) workers = std::make_unique<PaintWorkers>(*text_);
     const auto runAll = [&](const std::function<void(std::size_t, const TextEngine&)>& task) {
-        if (workers_) {
-            workers_->run(tasks.size(), task);
+        if (workers) {
+            workers->run(tasks.size(), task);
         } else {
             for (std::size_t t = 0; t < tasks.size(); ++t) task(t, *text_);
         }

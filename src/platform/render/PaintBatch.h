@@ -50,7 +50,6 @@ public:
 private:
     const TextEngine* text_;
     std::vector<Painted> items_;
-    std::unique_ptr<PaintWorkers> workers_;  // made for the first batch that needs them
 };
 
 // The bitmaps' versions summed, so that a sprite is painted again when one changes.

@@ -14,7 +14,7 @@ namespace {
 
 // More threads than this gain little for a dozen pictures and take cores
 // from the rest of the machine.
-constexpr int kMostHelpers = 5;
+constexpr int kMostHelpers = 3;
 
 } // namespace
 

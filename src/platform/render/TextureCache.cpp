@@ -74,6 +74,7 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     result.height = raster.pixels.height();
     result.topLeft = raster.topLeft;
     result.pixelsPerUnit = raster.pixelsPerUnit;
+    result.unitsAcross = raster.unitsAcross;
     result.lastDrawn = frame_;
     if (result.width <= 0 || result.height <= 0) return result;
     if (asPixels) {

@@ -30,6 +30,7 @@ struct NodeTexture {
     int height = 0;
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
+    float unitsAcross = 0;  // a picture painted one pixel wide: the units that pixel spans
     std::uint64_t lastDrawn = 0;  // frame number
     // How it was last drawn: at its node's exact scale (at rest, not in an
     // animation), for an output of what letterbox scale.

@@ -43,7 +43,7 @@ void OutputPainter::drawTexture(const NodeTexture& texture, const Affine& unitsT
         // so that filtering does not soften it and neighbours meet exactly.
         if (pixelForPixel(m.a, texture.width) && pixelForPixel(m.d, texture.height)) {
             m = {std::copysign(1.0f, m.a), 0, 0, std::copysign(1.0f, m.d), std::round(m.tx), std::round(m.ty)};
-            if (texture.texture && !texture.opaque.empty() && opacity == 255 && m.a > 0 && m.d > 0) {
+            if (software_ && texture.texture && !texture.opaque.empty() && opacity == 255 && m.a > 0 && m.d > 0) {
                 drawAroundOpaque(texture, static_cast<int>(m.tx), static_cast<int>(m.ty));
                 return;
             }

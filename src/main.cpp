@@ -250,6 +250,10 @@ int main(int, char**) {
     // The start paints on a few threads at once; a malloc arena of their
     // own each would keep megabytes resident for the few allocations they make.
     mallopt(M_ARENA_MAX, 1);
+    // Pictures and textures are large blocks that come and go: each its own
+    // mapping, given back when freed, rather than holes in the heap (a fixed
+    // threshold also keeps malloc from raising it after the first large free).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");

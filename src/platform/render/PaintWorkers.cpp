@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace plonkaro {
@@ -48,7 +49,13 @@ void PaintWorkers::run(std::size_t count, const std::function<void(std::size_t, 
     {
         std::vector<std::jthread> helpers;
         const std::size_t wanted = std::min(helperText_.size(), count - 1);
-        for (std::size_t h = 0; h < wanted; ++h) helpers.emplace_back(work, std::cref(*helperText_[h]));
+        for (std::size_t h = 0; h < wanted; ++h) {
+            try {
+                helpers.emplace_back(work, std::cref(*helperText_[h]));
+            } catch (const std::system_error&) {
+                break;  // no threads to be had (a build without them): the rest is painted here
+            }
+        }
         work(mainText_);
     }  // the helpers are joined here
     if (failure) std::rethrow_exception(failure);

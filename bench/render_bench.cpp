@@ -1,6 +1,10 @@
 // What one frame of a puzzle costs on the software target at 1920 x 1080
 // once every texture is painted: the price of a screenshot, and an upper
-// bound for a window, where a GPU does the copying.
+// bound for a window, where a GPU does the copying. And the desktop's
+// 1280 x 720 stage, menu and puzzle, scaled up to a 3840 x 2160 output on
+// the software renderer: a frame there must fit in 16 ms.
+#include "support/TestProgram.h"
+#include "MedianReporter.h"
 #include "platform/display/Image.h"
 #include "platform/display/Label.h"
 #include "platform/display/Sprite.h"
@@ -11,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace plonkaro {
@@ -147,7 +152,54 @@ void BM_PuzzleFrameFirstDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PuzzleFrameFirstDraw)->Unit(benchmark::kMillisecond);
 
+constexpr int kLargeWidth = 3840;
+constexpr int kLargeHeight = 2160;
+constexpr double kLargeFrameBarMs = 16;
+
+void BM_MenuFrameSoftware2160p(benchmark::State& state) {
+    test_support::TestProgram bench;
+    Program& program = bench.program();
+    SoftwareTarget target(kLargeWidth, kLargeHeight, program.text());
+    program.scheduler().advance(1500);  // past the menu's loading second
+    target.draw(program.stage());
+    const std::uint64_t painted = target.renderer().texturesCreated();
+    for (auto _ : state) target.draw(program.stage());
+    if (target.renderer().texturesCreated() != painted) state.SkipWithError("textures were painted again");
+}
+BENCHMARK(BM_MenuFrameSoftware2160p)->Unit(benchmark::kMillisecond);
+
+void BM_PuzzleFrameSoftware2160p(benchmark::State& state) {
+    TextEngine text;
+    PuzzleFrame scene(text, 1280, 720);
+    SoftwareTarget target(kLargeWidth, kLargeHeight, text);
+    target.draw(scene.stage);
+    int frame = 0;
+    for (auto _ : state) {
+        scene.step(++frame);
+        target.draw(scene.stage);
+    }
+}
+BENCHMARK(BM_PuzzleFrameSoftware2160p)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace plonkaro
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace plonkaro::bench;
+    MedianReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    const std::pair<const char*, const char*> frames[] = {{"menu frame at 3840 x 2160", "BM_MenuFrameSoftware2160p"},
+                                                          {"puzzle frame at 3840 x 2160", "BM_PuzzleFrameSoftware2160p"}};
+    for (const auto& [bar, name] : frames) {
+        const auto us = reporter.microseconds(name);
+        char figures[200];
+        if (us) {
+            std::snprintf(figures, sizeof figures, "%.2f ms a frame on the software renderer (under %.0f ms)",
+                          *us / 1000, plonkaro::kLargeFrameBarMs);
+        } else {
+            std::snprintf(figures, sizeof figures, "%s did not run", name);
+        }
+        printBar(bar, us && *us < plonkaro::kLargeFrameBarMs * 1000, figures);
+    }
+    return 0;
+}

@@ -172,6 +172,33 @@ void BM_MenuFirstFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFirstFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFreshPrograms);
 
+// Back from a puzzle of a minute to the menu, drawn in software at the
+// stage's size: the frames of the slide back, timed together, and the
+// textures painted for them (the menu's pictures were last drawn long ago).
+void BM_BackToTheMenuSoftware(benchmark::State& state) {
+    for (auto _ : state) {
+        TestProgram bench;
+        Program& program = bench.program();
+        SoftwareTarget target(program.stage().width(), program.stage().height(), program.text());
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                program.scheduler().advanceFrames(1);
+                target.draw(program.stage());
+            }
+        };
+        frames(90);  // the menu, past its loading second
+        bench.openPuzzle(animals());
+        frames(30 * 60);
+        const std::uint64_t before = target.renderer().texturesCreated();
+        const auto start = Clock::now();
+        program.backKey();
+        frames(30);  // the slide, and the menu at rest
+        state.SetIterationTime(seconds(Clock::now() - start));
+        state.counters["textures_painted"] = static_cast<double>(target.renderer().texturesCreated() - before);
+    }
+}
+BENCHMARK(BM_BackToTheMenuSoftware)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void reportBar(const MedianReporter& reporter, const char* bar, const char* benchmark, const char* what) {
     const auto us = reporter.microseconds(benchmark);
     if (!us) {
@@ -203,6 +230,12 @@ int main(int argc, char** argv) {
     }
     if (const auto frame = reporter.microseconds("BM_MenuFirstFrameSoftware")) {
         std::printf("NOTE first frame of the menu, painted in software at 1280 x 720: %.1f ms\n", *frame / 1000);
+    }
+    const auto back = reporter.microseconds("BM_BackToTheMenuSoftware");
+    const auto painted = reporter.counter("BM_BackToTheMenuSoftware", "textures_painted");
+    if (back && painted) {
+        std::printf("NOTE back from a puzzle of a minute to the menu, in software at 1280 x 720: %.0f textures "
+                    "painted, %.1f ms for the 30 frames of the slide back\n", *painted, *back / 1000);
     }
     return 0;
 }

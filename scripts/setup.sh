@@ -4,7 +4,7 @@
 
 plonkaro_packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )

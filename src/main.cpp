@@ -3,9 +3,10 @@
 // real clock driving the program.
 
 #include "app/Program.h"
-#include "platform/audio/MixerAudio.h"
+#include "platform/audio/SdlAudio.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/FirstFinger.h"
 #include "platform/runtime/SdlSystem.h"
 #include "platform/store/MemoryBackend.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -13,8 +14,13 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -63,13 +69,67 @@ Vec2 toStage(SDL_Window* window, SDL_Renderer* sdl, const Renderer& renderer, fl
     return renderer.outputToStage({wx * static_cast<float>(ow) / ww, wy * static_cast<float>(oh) / wh});
 }
 
-class Game {
+ProgramOptions options(std::unique_ptr<Store> store) {
+    ProgramOptions o;
+    o.store = std::move(store);
+    o.stageWidth = kStageWidth;
+    o.stageHeight = kStageHeight;
+    o.seed = SDL_GetPerformanceCounter();
+    return o;
+}
+
+// The system for a program that starts before SDL's video does: what it
+// asks of the screen meanwhile is done once the window is there.
+class StartingSystem final : public SdlSystem {
 public:
-    Game(SDL_Window* window, SDL_Renderer* sdl, std::unique_ptr<Store> store)
-        : window_(window), sdl_(sdl), program_(options(std::move(store)), system_), renderer_(sdl, program_.text()) {}
+    void keepAwake() override {
+        if (ready_) {
+            SdlSystem::keepAwake();
+        } else {
+            keepAwakeAsked_ = true;
+        }
+    }
+    void videoReady() {
+        ready_ = true;
+        if (keepAwakeAsked_) SdlSystem::keepAwake();
+    }
+
+private:
+    bool ready_ = false;
+    bool keepAwakeAsked_ = false;
+};
+
+// The program, started, and the pictures of its first frame, made on a
+// thread of their own while SDL opens the display, the window and its
+// renderer: none of that needs them, and painting is most of a start.
+struct Prepared {
+    std::unique_ptr<Program> program;
+    PaintBatch firstFrame;
+};
+
+Prepared prepare(System& system, std::optional<std::filesystem::path> file) {
+    auto store = file ? openSqliteStore(*file) : std::make_unique<Store>(std::make_unique<MemoryBackend>());
+    auto program = std::make_unique<Program>(options(std::move(store)), system);
+    program->start();
+    // The window opens at the stage's size, which the renderer's output then is.
+    PaintBatch firstFrame = Renderer::prepaint(program->stage(), kStageWidth, kStageHeight, program->text());
+    return Prepared{std::move(program), std::move(firstFrame)};
+}
+
+// The desktop game around the program: the window, the event pump and the
+// real clock.
+class DesktopShell {
+public:
+    DesktopShell(SDL_Window* window, SDL_Renderer* sdl, StartingSystem& system, Prepared prepared)
+        : window_(window), sdl_(sdl), system_(system), program_(std::move(prepared.program)),
+          renderer_(sdl, program_->text()) {
+        system_.videoReady();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        if (w == kStageWidth && h == kStageHeight) renderer_.adopt(std::move(prepared.firstFrame));
+    }
 
     int run() {
-        program_.start();
         bool audioOpened = false;
         std::uint64_t last = SDL_GetPerformanceCounter();
         const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
@@ -82,30 +142,24 @@ public:
             // all at once: the clock moves at most a quarter second per loop.
             const double elapsed = std::min(250.0, static_cast<double>(now - last) / ticksPerMs);
             last = now;
-            program_.scheduler().advance(elapsed);
-            renderer_.draw(program_.stage());
+            program_->scheduler().advance(elapsed);
+            renderer_.draw(program_->stage());
             SDL_RenderPresent(sdl_);
             // Looking for a sound device can take a good tenth of a second:
             // it waits until the first frame is on the screen. The menu
             // plays nothing, so nothing is missed.
             if (!audioOpened) {
                 audioOpened = true;
-                program_.audio().setOutput(MixerAudio::open());
+                program_->audio().setOutput(SdlAudio::open());
+                // The first frame's pictures were painted and turned into
+                // textures: what they were painted in is free.
+                system_.reclaimMemory();
             }
         }
         return 0;
     }
 
 private:
-    static ProgramOptions options(std::unique_ptr<Store> store) {
-        ProgramOptions o;
-        o.store = std::move(store);
-        o.stageWidth = kStageWidth;
-        o.stageHeight = kStageHeight;
-        o.seed = SDL_GetPerformanceCounter();
-        return o;
-    }
-
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
@@ -113,17 +167,17 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                program_.pointerDown(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
+                program_->pointerDown(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                program_.pointerMove(toStage(window_, sdl_, renderer_, e.motion.x, e.motion.y));
+                program_->pointerMove(toStage(window_, sdl_, renderer_, e.motion.x, e.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                program_.pointerUp(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
+                program_->pointerUp(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
             }
             break;
         case SDL_FINGERDOWN:
@@ -157,23 +211,18 @@ private:
         int ow = 1, oh = 1;
         SDL_GetRendererOutputSize(sdl_, &ow, &oh);
         const Vec2 p = renderer_.outputToStage({f.x * static_cast<float>(ow), f.y * static_cast<float>(oh)});
-        if (f.type == SDL_FINGERDOWN && !finger_) {
-            finger_ = f.fingerId;
-            program_.pointerDown(p);
-        } else if (finger_ && *finger_ == f.fingerId) {
-            if (f.type == SDL_FINGERMOTION) {
-                program_.pointerMove(p);
-            } else if (f.type == SDL_FINGERUP) {
-                finger_.reset();
-                program_.pointerUp(p);
-            }
+        switch (finger_.take(f)) {
+        case FirstFinger::Action::Down: program_->pointerDown(p); break;
+        case FirstFinger::Action::Move: program_->pointerMove(p); break;
+        case FirstFinger::Action::Up: program_->pointerUp(p); break;
+        case FirstFinger::Action::None: break;
         }
     }
 
     void handleKey(const SDL_KeyboardEvent& k) {
         const SDL_Keycode key = k.keysym.sym;
         if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-            if (!k.repeat) program_.backKey();
+            if (!k.repeat) program_->backKey();
         } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
             const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -184,24 +233,33 @@ private:
         if (active == active_) return;
         active_ = active;
         if (active) {
-            program_.activate();
+            program_->activate();
         } else {
-            program_.deactivate();
+            program_->deactivate();
         }
     }
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;
-    SdlSystem system_;
-    Program program_;
+    StartingSystem& system_;
+    std::unique_ptr<Program> program_;
     Renderer renderer_;
-    std::optional<SDL_FingerID> finger_;
+    FirstFinger finger_;
     bool active_ = true;
 };
 
 } // namespace
 
 int main(int, char**) {
+#if defined(__GLIBC__)
+    // The start paints on a few threads at once; a malloc arena of their
+    // own each would keep megabytes resident for the few allocations they make.
+    mallopt(M_ARENA_MAX, 1);
+    // Pictures and textures are large blocks that come and go: each its own
+    // mapping, given back when freed, rather than holes in the heap (a fixed
+    // threshold also keeps malloc from raising it after the first large free).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // The store is claimed first: a second copy of the game leaves it, and
     // everything else, untouched.
     const auto file = storeFile();
@@ -224,6 +282,8 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
     }
+    StartingSystem system;
+    std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
     SdlSession sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n", SDL_GetError());
@@ -244,7 +304,6 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
         return 1;
     }
-    Game game(window.get(), renderer.get(),
-              file ? openSqliteStore(*file) : std::make_unique<Store>(std::make_unique<MemoryBackend>()));
-    return game.run();
+    DesktopShell shell(window.get(), renderer.get(), system, prepared.get());
+    return shell.run();
 }

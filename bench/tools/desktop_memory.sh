@@ -12,11 +12,16 @@
 # categories take turns. The desktop game cannot be made to solve a
 # puzzle from outside, so its puzzles are opened and left. A pixel of the
 # screen tells each time whether the puzzle (its dark playfield) and then
-# the menu (its sky) were shown. Prints:
+# the menu (its sky) were shown. The renderer is SDL's choice, or what
+# SDL_RENDER_DRIVER says, for all three programs alike. Prints (peak_mb the
+# peak resident memory so far, rss_mb the resident memory now):
 #   RESULT bare peak_mb <value>
 #   RESULT bare_texture peak_mb <value>
-#   RESULT desktop peak_mb_start <value>     after start-up
+#   RESULT bare_texture rss_mb <value>
+#   RESULT desktop peak_mb_start <value>     1.5 s after start
+#   RESULT desktop rss_mb_start <value>
 #   RESULT desktop peak_mb <value>           after the puzzles
+#   RESULT desktop rss_mb <value>
 #   RESULT desktop puzzles_seen <count>      puzzles that were shown
 #   RESULT desktop menus_seen <count>        returns to the menu that were shown
 set -u
@@ -36,6 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 mb() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
 # The colour of one screen pixel, as #RRGGBB.
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
@@ -49,8 +55,9 @@ for variant in bare bare_texture; do
   bare=$!
   pids+=("$bare")
   wait_for_window '^bare_sdl$' || { echo "the bare program showed no window" >&2; exit 1; }
-  sleep 1
+  sleep 1.5
   echo "RESULT $variant peak_mb $(mb "$(peak_kb "$bare")")"
+  echo "RESULT $variant rss_mb $(mb "$(rss_kb "$bare")")"
   kill "$bare"
   wait "$bare" 2>/dev/null
 done
@@ -61,6 +68,7 @@ pids+=("$game")
 wait_for_window '^Plonkaro$' || { echo "the game showed no window" >&2; exit 1; }
 sleep 1.5
 echo "RESULT desktop peak_mb_start $(mb "$(peak_kb "$game")")"
+echo "RESULT desktop rss_mb_start $(mb "$(rss_kb "$game")")"
 
 # The centres of the four category boxes on the 1280 x 720 stage.
 box_x=(171 513 855 1197)
@@ -80,5 +88,6 @@ for ((i = 0; i < puzzles; i++)); do
   [ "$(pixel "$probe_x" "$probe_y")" != "#1A1A1A" ] && menus=$((menus + 1))
 done
 echo "RESULT desktop peak_mb $(mb "$(peak_kb "$game")")"
+echo "RESULT desktop rss_mb $(mb "$(rss_kb "$game")")"
 echo "RESULT desktop puzzles_seen $seen"
 echo "RESULT desktop menus_seen $menus"

@@ -11,6 +11,10 @@
 //       drawing into that window; then, after --settle ms more, its peak
 //       resident memory, and whether it draws through Mesa's OpenGL
 //
+// With --fresh-data DIR every launch gets a new, empty data folder under
+// DIR as its XDG_DATA_HOME, so that no launch finds what an earlier one
+// stored (a game asks for a rating after some launches, for one).
+//
 // Each LABEL=PROGRAM ARGS is one argument, split at spaces. For each label
 // the median, minimum and maximum over the runs are printed, and one
 // "RESULT <label> <figure> <median>" line per figure for scripts.
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -112,7 +117,7 @@ void report(const Program& p, int runs, bool window) {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "launch_timer: %s\n"
-                 "usage: launch_timer --exit|--window [--runs N] [--timeout MS] [--settle MS] LABEL=PROGRAM...\n",
+                 "usage: launch_timer --exit|--window [--runs N] [--timeout MS] [--settle MS] [--fresh-data DIR] LABEL=PROGRAM...\n",
                  why);
     return 2;
 }
@@ -121,6 +126,7 @@ int usage(const char* why) {
 
 int main(int argc, char** argv) {
     bool window = false, exit = false;
+    std::string freshData;
     int runs = 20;
     double timeoutMs = 10000, settleMs = 300;
     std::vector<Program> programs;
@@ -141,6 +147,9 @@ int main(int argc, char** argv) {
                 timeoutMs = value();
             } else if (a == "--settle") {
                 settleMs = value();
+            } else if (a == "--fresh-data") {
+                if (i + 1 >= argc) throw std::invalid_argument(a + " needs a folder");
+                freshData = argv[++i];
             } else {
                 programs.push_back(parseProgram(a));
             }
@@ -158,6 +167,11 @@ int main(int argc, char** argv) {
         if (window) watch = std::make_unique<WindowWatch>();
         for (int r = 0; r < runs; ++r) {
             for (Program& p : programs) {
+                if (!freshData.empty()) {
+                    const std::string folder = freshData + "/" + p.label + "-" + std::to_string(r);
+                    std::filesystem::create_directories(folder);
+                    setenv("XDG_DATA_HOME", folder.c_str(), 1);  // the child inherits it
+                }
                 if (window) {
                     timeWindow(p, *watch, timeout, settle);
                 } else {

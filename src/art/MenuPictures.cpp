@@ -2,6 +2,7 @@
 #include "DesignUnits.h"
 #include "Looks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plonkaro::art {
@@ -38,11 +39,14 @@ Polygon hill(float base, float amplitude, float waves, float phase) {
 void paintHomeBackground(Canvas& canvas) {
     canvas.fillRect({0, 0, kHomeWidth, kHomeHeight},
                     Paint::linear({0, 0}, {0, kHomeHeight}, rgb(0x6EC1EE), rgb(0xD4F1FB)));
-    // Warm light from the sun in the top right.
-    canvas.fillRect({0, 0, kHomeWidth, kHomeHeight},
-                    Paint::radial({1230, 80}, 480, withAlpha(rgb(0xFFFCF0), 0.55f), withAlpha(rgb(0xFFFCF0), 0)));
-    canvas.fillCircle({1230, 80}, 62, Paint::solid(0xFFF7D6, 0.55f));
-    canvas.fillCircle({1230, 80}, 46, Paint::solid(0xFFFBEA, 0.8f));
+    // Warm light from the sun in the top right, filled only where it reaches:
+    // beyond its radius the glow is clear.
+    const Vec2 sun{1230, 80};
+    constexpr float kGlow = 480;
+    canvas.fillRect({sun.x - kGlow, 0, kHomeWidth - (sun.x - kGlow), std::min(kHomeHeight, sun.y + kGlow)},
+                    Paint::radial(sun, kGlow, withAlpha(rgb(0xFFFCF0), 0.55f), withAlpha(rgb(0xFFFCF0), 0)));
+    canvas.fillCircle(sun, 62, Paint::solid(0xFFF7D6, 0.55f));
+    canvas.fillCircle(sun, 46, Paint::solid(0xFFFBEA, 0.8f));
 
     cloud(canvas, {470, 120}, 130, 0.85f);
     cloud(canvas, {930, 70}, 90, 0.75f);
@@ -129,7 +133,9 @@ void paintHouseBanner(Canvas& canvas) {
 PictureList menuPictures() {
     PictureList out;
     out.push_back(still("homeBackground", kHomeWidth, kHomeHeight, paintHomeBackground));
-    out.push_back(still("recta", kHomeWidth, 110, paintTopBand));
+    Picture band = still("recta", kHomeWidth, 110, paintTopBand);
+    band.sameAcross = true;  // nothing in it but gradients from top to bottom
+    out.push_back(std::move(band));
     out.push_back(still("punkteScore", 70, 70, paintPointsCoin));
     out.push_back(still("myImage4", 200, 60, paintFollowBadge));
     out.push_back(still("houseBanner", 320, 50, paintHouseBanner));

@@ -25,6 +25,14 @@ PictureRef PictureLibrary::get(std::string_view name) const {
     return found->second;
 }
 
+PictureRef PictureLibrary::cropped(std::string_view name, float width, float height) const {
+    auto key = std::make_tuple(std::string(name), width, height);
+    if (const auto found = crops_.find(key); found != crops_.end()) return found->second;
+    PictureRef crop = croppedPicture(get(name), width, height);
+    crops_.emplace(std::move(key), crop);
+    return crop;
+}
+
 bool PictureLibrary::contains(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
 
 std::vector<std::string> PictureLibrary::names() const {

@@ -118,6 +118,14 @@ SoundRef makeJingle() {
 
 } // namespace
 
-SoundLibrary::SoundLibrary() : music_(makeMusic()), jingle_(makeJingle()) {}
+SoundRef SoundLibrary::music() const {
+    std::call_once(musicMade_, [this] { music_ = makeMusic(); });
+    return music_;
+}
+
+SoundRef SoundLibrary::jingle() const {
+    std::call_once(jingleMade_, [this] { jingle_ = makeJingle(); });
+    return jingle_;
+}
 
 } // namespace plonkaro

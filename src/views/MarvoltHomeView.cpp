@@ -47,12 +47,19 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
 
     // The layout's content, beneath everything the set-up adds.
     const float s = static_cast<float>(stageHeight()) / design::kMenuDesignHeight;
-    background_ = make<Image>(context_.pictures.get("homeBackground"));
-    background_->setScale(std::max(s, static_cast<float>(stageWidth()) / background_->picture()->width));
+    // The background and the band are wider than the stage: only the part
+    // the stage shows is painted (a view sliding in or out covers the rest).
+    const PictureRef backdrop = context_.pictures.get("homeBackground");
+    const float backdropScale = std::max(s, static_cast<float>(stageWidth()) / backdrop->width);
+    background_ = make<Image>(
+        context_.pictures.cropped("homeBackground", static_cast<float>(stageWidth()) / backdropScale, backdrop->height));
+    background_->setScale(backdropScale);
     addChild(background_);
-    recta = make<Image>(context_.pictures.get("recta"));
+    const PictureRef band = context_.pictures.get("recta");
+    const float bandScale = std::max(s, static_cast<float>(stageWidth()) / band->width);
+    recta = make<Image>(context_.pictures.cropped("recta", static_cast<float>(stageWidth()) / bandScale, band->height));
     recta->name = "recta";
-    recta->scaleX = std::max(s, static_cast<float>(stageWidth()) / recta->picture()->width);
+    recta->scaleX = bandScale;
     recta->scaleY = s;
     addChild(recta);
     myImage4 = make<Image>(context_.pictures.get("myImage4"));

@@ -1,5 +1,6 @@
 #include "RenderScene.h"
 #include "platform/render/ScaleTracker.h"
+#include "platform/render/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,56 @@ TEST_F(TextureReuse, ChangingTextsDoNotPileUp) {
         target.draw(stage);
     }
     EXPECT_LE(target.renderer().texturesCached(), Renderer::kFramesKeptUnused + 3);
+}
+
+TEST_F(TextureReuse, PicturesShownAtRestComeBackWithoutBeingPaintedAgain) {
+    // The menu's pictures, left for a puzzle of a minute and shown again.
+    for (int i = 0; i < 100; ++i) target.draw(stage);
+    const std::uint64_t first = created();
+    auto kept = stage.root().removeChild(*image);
+    for (int i = 0; i < 30 * 60; ++i) target.draw(stage);
+    stage.root().addChild(kept);
+    target.draw(stage);
+    EXPECT_EQ(created(), first);
+    EXPECT_TRUE(near(at(target.pixels(), 20, 20), 0xCC9900));
+}
+
+TEST_F(TextureReuse, PicturesKeptUndrawnAreFewAndTheLatestShown) {
+    stage.root().removeChild(*image);
+    std::vector<std::shared_ptr<Image>> shown;
+    const std::size_t many = TextureCache::kPicturesKeptAtRest + 20;
+    for (std::size_t i = 0; i < many; ++i) {
+        shown.push_back(make<Image>(solidPicture(20, 20, 0, 0, 0x102030 + static_cast<std::uint32_t>(i))));
+        stage.root().addChild(shown.back());
+        for (std::uint64_t f = 0; f < TextureCache::kFramesShownToKeep; ++f) target.draw(stage);
+        stage.root().removeChild(*shown.back());
+    }
+    for (std::uint64_t f = 0; f < Renderer::kFramesKeptUnused + 2; ++f) target.draw(stage);
+    EXPECT_EQ(target.renderer().texturesCached(), TextureCache::kPicturesKeptAtRest + 2);  // and the label and the tile
+
+    const std::uint64_t before = created();
+    stage.root().addChild(shown.back());  // among the latest: kept
+    target.draw(stage);
+    EXPECT_EQ(created(), before);
+    stage.root().addChild(shown.front());  // among the first: gone
+    target.draw(stage);
+    EXPECT_EQ(created(), before + 1);
+}
+
+TEST(ScaleTracking, ANewOutputSizeIsPaintedAtItsExactScaleAtOnce) {
+    ScaleTracker tracker;
+    auto node = make<Image>();
+    EXPECT_EQ(tracker.choose(*node, paintScaleFor(1.0f, 1.0f)), 1.0f);
+    tracker.endFrame(100);
+    // The window grows: the node's own scale stays, so no animation's steps.
+    const PaintScale larger = paintScaleFor(1.0f, 1.5f);
+    EXPECT_EQ(tracker.peek(*node, larger), larger.exact);
+    EXPECT_EQ(tracker.choose(*node, larger), larger.exact);
+    tracker.endFrame(100);
+    // Its own scale changing is an animation, painted on the coarse steps.
+    const PaintScale growing = paintScaleFor(1.1f, 1.5f);
+    EXPECT_EQ(tracker.peek(*node, growing), growing.animated);
+    EXPECT_EQ(tracker.choose(*node, growing), growing.animated);
 }
 
 } // namespace

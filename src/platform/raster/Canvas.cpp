@@ -18,9 +18,58 @@ constexpr float kFlatness = 0.01f;
 
 } // namespace
 
-void Canvas::Impl::paintCoverage(const PaintSource& source) {
+namespace {
+
+// One row of coverage in one straight colour at `opacity` (0 to 255).
+void paintSolidRow(std::uint8_t* out, std::span<const float> coverage, const std::uint8_t rgb[3], float opacity) {
+    const std::uint8_t opaque[4] = {rgb[0], rgb[1], rgb[2], 255};
+    const bool isOpaque = opacity >= 254.5f;
+    for (const float c : coverage) {
+        if (isOpaque && c >= 1.0f) {
+            std::memcpy(out, opaque, 4);  // the inside of opaque shapes: plain copies
+        } else {
+            blendSolid(out, rgb, static_cast<unsigned>(c * opacity + 0.5f));
+        }
+        out += 4;
+    }
+}
+
+} // namespace
+
+// A gradient that runs straight down has one colour a row: each row is
+// painted as a solid colour, in whole numbers.
+void Canvas::Impl::paintRowUniform(const PaintSource& source) {
     PixelBuffer& px = *target;
-    rasterizer.begin(px.width(), px.height());
+    rasterizer.begin(px.width(), clip());
+    CoverageRasterizer::Row row;
+    int colourRow = -1;
+    std::uint8_t rgb[3] = {0, 0, 0};
+    float opacity = 0;
+    while (rasterizer.next(row)) {
+        if (row.y != colourRow) {
+            colourRow = row.y;
+            const Premultiplied c = source.rowColor(row.y);
+            opacity = std::clamp(c.a, 0.0f, 1.0f) * 255.0f;
+            if (c.a > 0) {
+                const float inv = 1.0f / c.a;
+                rgb[0] = toByte(c.r * inv);
+                rgb[1] = toByte(c.g * inv);
+                rgb[2] = toByte(c.b * inv);
+            }
+        }
+        if (!(opacity > 0.5f)) continue;
+        paintSolidRow(px.at(row.x0, row.y), row.coverage, rgb, opacity);
+    }
+    rasterizer.clear();
+}
+
+void Canvas::Impl::paintCoverage(const PaintSource& source) {
+    if (source.isRowUniform()) {
+        paintRowUniform(source);
+        return;
+    }
+    PixelBuffer& px = *target;
+    rasterizer.begin(px.width(), clip());
     CoverageRasterizer::Row row;
     while (rasterizer.next(row)) {
         std::uint8_t* out = px.at(row.x0, row.y);
@@ -43,22 +92,9 @@ void Canvas::Impl::paintCoverage(Color solid) {
         return;
     }
     const std::uint8_t rgb[3] = {solid.r(), solid.g(), solid.b()};
-    const std::uint8_t opaque[4] = {rgb[0], rgb[1], rgb[2], 255};
-    const bool isOpaque = opacity >= 254.5f;
-    rasterizer.begin(px.width(), px.height());
+    rasterizer.begin(px.width(), clip());
     CoverageRasterizer::Row row;
-    while (rasterizer.next(row)) {
-        std::uint8_t* out = px.at(row.x0, row.y);
-        const std::size_t n = row.coverage.size();
-        for (std::size_t i = 0; i < n; ++i, out += 4) {
-            const float c = row.coverage[i];
-            if (isOpaque && c >= 1.0f) {
-                std::memcpy(out, opaque, 4);  // the inside of opaque shapes: plain copies
-                continue;
-            }
-            blendSolid(out, rgb, static_cast<unsigned>(c * opacity + 0.5f));
-        }
-    }
+    while (rasterizer.next(row)) paintSolidRow(px.at(row.x0, row.y), row.coverage, rgb, opacity);
     rasterizer.clear();
 }
 
@@ -142,6 +178,12 @@ void Canvas::drawPixels(const PixelBuffer& pixels, const Affine& transform, bool
                              toPixels.apply({0, static_cast<float>(pixels.height())})};
     s.rasterizer.addPolygon(corners);
     s.paint(Paint::bitmap(pixels, transform, false, smooth), s.transform, alpha);
+}
+
+void Canvas::clipPixels(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    impl_->clipBox = {left, top, std::max(right, left), std::max(bottom, top)};
 }
 
 PixelBuffer& Canvas::pixels() { return *impl_->target; }

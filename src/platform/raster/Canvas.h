@@ -159,6 +159,12 @@ public:
     // Draws a pixel block placed by transform (its pixels -> drawing units).
     void drawPixels(const PixelBuffer& pixels, const Affine& transform, bool smooth, float alpha = 1);
 
+    // From now on paints only the pixels of columns left .. right - 1 and
+    // rows top .. bottom - 1, and leaves the others as they are. Canvases
+    // over one buffer that each keep to their own pixels may paint at the
+    // same time on different threads (each with a text engine of its own).
+    void clipPixels(int left, int top, int right, int bottom);
+
     PixelBuffer& pixels();
     // The pixels drawn so far; a canvas over an existing buffer hands out a
     // copy and leaves that buffer as it is.

@@ -46,6 +46,7 @@ PaintSource::PaintSource(const Paint& paint, const Affine& toPixels, float opaci
         gx_ = (m.a * dx + m.b * dy) / length2;
         gy_ = (m.c * dx + m.d * dy) / length2;
         g0_ = ((m.tx - paint.from.x) * dx + (m.ty - paint.from.y) * dy) / length2;
+        rowUniform_ = gx_ == 0;
         break;
     }
     case Paint::Kind::RadialGradient:
@@ -92,6 +93,12 @@ Premultiplied PaintSource::samplePattern(float u, float v) const {
     return mix(top, bottom, fv);
 }
 
+Premultiplied PaintSource::rowColor(int y) const {
+    if (uniform_) return solid_;
+    const float t = gy_ * (static_cast<float>(y) + 0.5f) + g0_;
+    return mix(color0_, color1_, std::clamp(t, 0.0f, 1.0f));
+}
+
 void PaintSource::row(int y, int x0, std::span<Premultiplied> out) const {
     if (uniform_) {
         std::fill(out.begin(), out.end(), solid_);
@@ -107,10 +114,13 @@ void PaintSource::row(int y, int x0, std::span<Premultiplied> out) const {
     }
     case Paint::Kind::RadialGradient: {
         const Affine& m = toPaint_;
+        // Along the row, each pixel is one step (m.a, m.b) further in the paint's coordinates.
+        const Vec2 first = m.apply({static_cast<float>(x0) + 0.5f, py});
         for (int i = 0; i < n; ++i) {
-            const Vec2 p = m.apply({static_cast<float>(x0 + i) + 0.5f, py});
-            const float t = std::hypot(p.x - center_.x, p.y - center_.y) * inverseRadius_;
-            out[i] = mix(color0_, color1_, std::min(t, 1.0f));
+            const float step = static_cast<float>(i);
+            const float dx = first.x + m.a * step - center_.x, dy = first.y + m.b * step - center_.y;
+            const float t = std::sqrt(dx * dx + dy * dy) * inverseRadius_;
+            out[i] = t >= 1.0f ? color1_ : mix(color0_, color1_, t);
         }
         break;
     }

@@ -15,6 +15,10 @@ public:
 
     bool isUniform() const { return uniform_; }
     const Premultiplied& uniformColor() const { return solid_; }
+    // Whether every pixel of a row has the same colour (a gradient that
+    // runs straight down), which rowColor() then gives.
+    bool isRowUniform() const { return rowUniform_; }
+    Premultiplied rowColor(int y) const;
 
     // Colours of the pixels (x0, y) .. (x0 + out.size() - 1, y), sampled at their centres.
     void row(int y, int x0, std::span<Premultiplied> out) const;
@@ -25,6 +29,7 @@ private:
 
     Paint::Kind kind_;
     bool uniform_ = false;
+    bool rowUniform_ = false;
     Premultiplied solid_{};
     Premultiplied color0_{}, color1_{};
     Affine toPaint_{};  // pixels -> paint coordinates (drawing units, or pattern pixels)

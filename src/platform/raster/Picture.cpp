@@ -1,10 +1,9 @@
 #include "Picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plonkaro {
-
-namespace {
 
 // Sizes like 100 * 1.1 come out a hair above the whole number they mean;
 // such a hair must not add a row of empty pixels.
@@ -14,7 +13,13 @@ int pixelsFor(float units, float scale) {
     return static_cast<int>(std::ceil(exact - 1e-3f));
 }
 
-} // namespace
+PictureRef croppedPicture(const PictureRef& picture, float width, float height) {
+    if (!picture) return picture;
+    auto cropped = std::make_shared<Picture>(*picture);
+    cropped->width = std::clamp(width, 0.0f, picture->width);
+    cropped->height = std::clamp(height, 0.0f, picture->height);
+    return cropped;
+}
 
 PixelBuffer rasterize(const Picture& picture, float scale, int frame, const TextEngine* text) {
     Canvas canvas(pixelsFor(picture.width, scale), pixelsFor(picture.height, scale), text);

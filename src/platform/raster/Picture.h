@@ -20,12 +20,24 @@ struct Picture {
     float originX = 0;
     float originY = 0;
     int frameCount = 1;  // animated pictures have several frames
+    // The picture changes only from top to bottom (a band of gradients
+    // right across): a renderer may paint one column and stretch it.
+    bool sameAcross = false;
     // Paints frame `frame` with (0, 0) the picture's top-left corner; the
     // canvas transform already maps design units to pixels.
     std::function<void(Canvas&, int frame)> paint;
 };
 
 using PictureRef = std::shared_ptr<const Picture>;
+
+// The same picture cut down to its top-left `width` x `height` units: what
+// lies beyond is not painted at all. For a picture of which only a part is
+// ever seen, such as a backdrop wider than the stage.
+PictureRef croppedPicture(const PictureRef& picture, float width, float height);
+
+// The pixels that `units` take at a scale: ceil(units * scale), but a size
+// a rounding hair above a whole number is that number.
+int pixelsFor(float units, float scale);
 
 // Paints a picture at a scale into a new buffer of ceil(size * scale) pixels.
 PixelBuffer rasterize(const Picture& picture, float scale, int frame = 0, const TextEngine* text = nullptr);

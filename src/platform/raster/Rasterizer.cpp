@@ -35,7 +35,7 @@ void CoverageRasterizer::addPolygons(const PolygonSet& set) {
     for (std::size_t i = 0; i < set.size(); ++i) addPolygon(set[i]);
 }
 
-void CoverageRasterizer::begin(int width, int height) {
+void CoverageRasterizer::begin(int width, const Bounds& clip) {
     std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.yTop < r.yTop; });
     active_.clear();
     nextEdge_ = 0;
@@ -44,19 +44,21 @@ void CoverageRasterizer::begin(int width, int height) {
     coverage_.resize(static_cast<std::size_t>(width_) + 1);
     touchedMin_ = 0;
     touchedMax_ = -1;
-    if (edges_.empty() || width_ == 0 || height <= 0) {
+    left_ = std::clamp(clip.left, 0, width_);
+    right_ = std::clamp(clip.right, left_, width_);
+    if (edges_.empty() || right_ == left_ || clip.bottom <= clip.top) {
         y_ = rowEnd_ = 0;
         return;
     }
-    const float rows = static_cast<float>(height);
-    y_ = static_cast<int>(std::clamp(std::floor(minY_), 0.0f, rows));
-    rowEnd_ = static_cast<int>(std::clamp(std::ceil(maxY_), 0.0f, rows));
+    const float first = static_cast<float>(std::max(clip.top, 0)), end = static_cast<float>(clip.bottom);
+    y_ = static_cast<int>(std::clamp(std::floor(minY_), first, end));
+    rowEnd_ = static_cast<int>(std::clamp(std::ceil(maxY_), first, end));
 }
 
 void CoverageRasterizer::addSpan(float x0, float x1) {
-    const float right = static_cast<float>(width_);
-    x0 = std::clamp(x0, 0.0f, right);
-    x1 = std::clamp(x1, 0.0f, right);
+    const float left = static_cast<float>(left_), right = static_cast<float>(right_);
+    x0 = std::clamp(x0, left, right);
+    x1 = std::clamp(x1, left, right);
     if (x1 <= x0) return;
     // A span adds its share to the pixels it covers; stored as differences so
     // that a running sum along the row gives each pixel's coverage.
@@ -128,7 +130,7 @@ bool CoverageRasterizer::next(Row& row) {
             sampleLine(static_cast<float>(y) + (static_cast<float>(line) + 0.5f) / kLinesPerPixel);
         if (touchedMax_ < touchedMin_) continue;
 
-        const int last = std::min(touchedMax_, width_ - 1);
+        const int last = std::min(touchedMax_, right_ - 1);
         float sum = 0;  // everything left of touchedMin_ is zero
         int count = 0;
         for (int x = touchedMin_; x <= last; ++x) {

@@ -48,9 +48,14 @@ public:
     void addPolygon(std::span<const Vec2> points);
     void addPolygons(const PolygonSet& set);
 
-    // Starts a pass over the rows of a width x height pixel area; next()
-    // then yields every row that something covers, top to bottom.
-    void begin(int width, int height);
+    // A block of pixels: columns left .. right - 1, rows top .. bottom - 1.
+    struct Bounds {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // Starts a pass over the pixels `clip` of an area `width` pixels wide
+    // (clip lies inside it); next() then yields every row of it that
+    // something covers, top to bottom, with what lies outside the clip cut.
+    void begin(int width, const Bounds& clip);
     bool next(Row& row);
 
 private:
@@ -68,6 +73,7 @@ private:
     std::vector<float> coverage_;
     float minY_ = 0, maxY_ = 0;
     int width_ = 0;
+    int left_ = 0, right_ = 0;  // the clip's columns
     int rowEnd_ = 0;
     int y_ = 0;
     std::size_t nextEdge_ = 0;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,20 +19,35 @@ namespace plonkaro {
 
 namespace {
 
+// SDL_ttf keeps one FreeType library for every font, and FreeType allows
+// faces of one library to be opened and closed only one at a time. Engines
+// on different threads (each with fonts of its own) take turns at it.
+std::mutex& fontLibraryTurn() {
+    static std::mutex turn;
+    return turn;
+}
+
 // Keeps SDL_ttf initialised while it lives. SDL_ttf counts its users, so
 // several engines may live at once and the last one out shuts it down.
 class TtfLibrary {
 public:
     TtfLibrary() {
+        const std::lock_guard<std::mutex> turn(fontLibraryTurn());
         if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     }
-    ~TtfLibrary() { TTF_Quit(); }
+    ~TtfLibrary() {
+        const std::lock_guard<std::mutex> turn(fontLibraryTurn());
+        TTF_Quit();
+    }
     TtfLibrary(const TtfLibrary&) = delete;
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
 struct FontCloser {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    void operator()(TTF_Font* font) const {
+        const std::lock_guard<std::mutex> turn(fontLibraryTurn());
+        TTF_CloseFont(font);
+    }
 };
 using FontHandle = std::unique_ptr<TTF_Font, FontCloser>;
 
@@ -67,17 +82,34 @@ std::vector<std::string> splitLines(std::string_view text) {
 
 struct TextEngine::Impl {
     TtfLibrary library;  // first, so that it outlives the fonts
-    std::map<std::pair<bool, int>, FontHandle> fonts;
+    // One face a style, set to whatever pixel size is asked for: every
+    // open face costs some hundred kilobytes, and the game uses a dozen sizes.
+    struct Face {
+        FontHandle font;
+        int pixelSize = 0;
+    };
+    Face faces[2];  // regular, bold
 
+    // The style's face at a pixel size; valid until the next call.
     TTF_Font* font(bool bold, int pixelSize) {
-        const auto key = std::make_pair(bold, pixelSize);
-        if (auto found = fonts.find(key); found != fonts.end()) return found->second.get();
-        const std::span<const unsigned char> data = embeddedFont(bold);
-        SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        // Font sizes are given at 72 dpi, where a point is a pixel.
-        FontHandle opened(source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr);
-        if (!opened) throw std::runtime_error(std::string("built-in font would not open: ") + TTF_GetError());
-        return fonts.emplace(key, std::move(opened)).first->second.get();
+        Face& face = faces[bold ? 1 : 0];
+        if (!face.font) {
+            const std::span<const unsigned char> data = embeddedFont(bold);
+            SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+            // Font sizes are given at 72 dpi, where a point is a pixel.
+            if (source) {
+                const std::lock_guard<std::mutex> turn(fontLibraryTurn());
+                face.font.reset(TTF_OpenFontRW(source, 1, pixelSize));
+            }
+            if (!face.font) throw std::runtime_error(std::string("built-in font would not open: ") + TTF_GetError());
+            face.pixelSize = pixelSize;
+        } else if (face.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(face.font.get(), pixelSize) != 0) {
+                throw std::runtime_error(std::string("built-in font would not take a size: ") + TTF_GetError());
+            }
+            face.pixelSize = pixelSize;
+        }
+        return face.font.get();
     }
 
     static int lineWidth(TTF_Font* font, const std::string& line) {
@@ -116,9 +148,10 @@ void Canvas::drawText(std::string_view utf8, Vec2 at, float fontSize, bool bold,
     const float scale = s.transform.scaleY();  // letters are sized by the vertical stretch, never turned
     if (!(fontSize > 0) || !(scale > 0) || !(color.alpha > 0)) return;
     TextEngine::Impl& engine = *s.text->impl_;
-    TTF_Font* font = engine.font(bold, pixelSizeFor(fontSize * scale));
-    // Lines advance as measure() says, in drawing units, whatever the scale.
+    // Lines advance as measure() says, in drawing units, whatever the scale
+    // (asked first: the face is then set to the size it is drawn at).
     const float advance = s.text->measure("", fontSize, bold).lineHeight;
+    TTF_Font* font = engine.font(bold, pixelSizeFor(fontSize * scale));
     const Premultiplied ink = Premultiplied::of(color);
     PixelBuffer& px = *s.target;
 
@@ -140,8 +173,9 @@ void Canvas::drawText(std::string_view utf8, Vec2 at, float fontSize, bool bold,
             if (!rendered) continue;
         }
         if (SDL_MUSTLOCK(rendered.get()) && SDL_LockSurface(rendered.get()) != 0) continue;
-        const int x0 = std::max(0, left), x1 = std::min(px.width(), left + rendered->w);
-        const int y0 = std::max(0, top), y1 = std::min(px.height(), top + rendered->h);
+        const CoverageRasterizer::Bounds clip = s.clip();
+        const int x0 = std::max(clip.left, left), x1 = std::min(clip.right, left + rendered->w);
+        const int y0 = std::max(clip.top, top), y1 = std::min(clip.bottom, top + rendered->h);
         for (int y = y0; y < y1; ++y) {
             const auto* source = reinterpret_cast<const std::uint32_t*>(
                 static_cast<const std::uint8_t*>(rendered->pixels) + static_cast<std::size_t>(y - top) * rendered->pitch);

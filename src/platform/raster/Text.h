@@ -19,6 +19,8 @@ struct TextMetrics {
 // DejaVu Sans and DejaVu Sans Bold, built into the program, with the fonts
 // opened so far kept per pixel size. One engine serves the whole program;
 // the application creates it and hands it to whatever draws or measures text.
+// An engine is used by one thread at a time: painting on several threads
+// takes one engine a thread.
 class TextEngine {
 public:
     TextEngine();

@@ -39,10 +39,44 @@ void paintShape(Canvas& canvas, const Graphics::Shape& shape) {
 
 } // namespace
 
+// A picture's raster has a frame of one transparent pixel all round.
+constexpr int kPictureFrame = 1;
+
+Raster emptyPictureRaster(const Picture& picture, float scale) {
+    const int w = pixelsFor(picture.width, scale), h = pixelsFor(picture.height, scale);
+    if (w <= 0 || h <= 0) return Raster{PixelBuffer(), {}, scale};
+    const float frame = static_cast<float>(kPictureFrame) / scale;
+    if (picture.sameAcross) {
+        return Raster{PixelBuffer(1, h + 2 * kPictureFrame), {-picture.originX, -picture.originY - frame}, scale,
+                      picture.width};
+    }
+    return Raster{PixelBuffer(w + 2 * kPictureFrame, h + 2 * kPictureFrame),
+                  {-picture.originX - frame, -picture.originY - frame}, scale};
+}
+
+void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text,
+                      int top, int bottom) {
+    PixelBuffer& pixels = raster.pixels;
+    if (pixels.width() == 0 || !picture.paint) return;
+    Canvas canvas(pixels, &text);
+    // Only the picture's own pixels: the frame stays clear, whatever spills.
+    const int side = raster.unitsAcross > 0 ? 0 : kPictureFrame;
+    canvas.clipPixels(side, std::max(top, kPictureFrame), pixels.width() - side,
+                      std::min(bottom, pixels.height() - kPictureFrame));
+    canvas.translate(static_cast<float>(side), static_cast<float>(kPictureFrame));
+    // One column stands for the whole width.
+    canvas.scale(raster.unitsAcross > 0 ? 1 / raster.unitsAcross : scale, scale);
+    picture.paint(canvas, frame);
+}
+
+void finishPictureRows(Raster& raster, int top, int bottom) { bleedEdgeColours(raster.pixels, top, bottom); }
+
 Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text) {
-    PixelBuffer framed = withMargin(rasterize(picture, scale, frame, &text), 1);
-    const Vec2 topLeft{-picture.originX - 1 / scale, -picture.originY - 1 / scale};
-    return finished(std::move(framed), topLeft, scale);
+    Raster raster = emptyPictureRaster(picture, scale);
+    const int rows = raster.pixels.height();
+    paintPictureRows(raster, picture, frame, scale, text, 0, rows);
+    finishPictureRows(raster, 0, rows);
+    return raster;
 }
 
 Raster paintGraphics(const Graphics& graphics, float scale) {

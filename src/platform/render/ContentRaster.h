@@ -15,9 +15,22 @@ struct Raster {
     PixelBuffer pixels;
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
+    // A picture the same all across is painted one pixel wide, with no
+    // frame at its sides: that pixel stands for all its width in units.
+    float unitsAcross = 0;  // 0: pixels are square, pixelsPerUnit both ways
 };
 
 Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text);
+
+// The same in steps, so that bands of one picture can be painted at once on
+// several threads: the empty raster first, then its rows in bands (each
+// thread with its own text engine), and when every band is painted, the
+// edge colours bled into the frame, again in bands.
+Raster emptyPictureRaster(const Picture& picture, float scale);
+void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text,
+                      int top, int bottom);
+void finishPictureRows(Raster& raster, int top, int bottom);
+
 Raster paintGraphics(const Graphics& graphics, float scale);
 // A size in pixels.
 struct PixelSize {

@@ -14,9 +14,11 @@ std::uint8_t opacityByte(float alpha) {
 bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-5f && std::abs(m.c) < 1e-5f; }
 
 // Whether a texture `pixels` wide, stretched by `stretch`, is off being
-// shown pixel for pixel by less than a quarter of a pixel across.
+// shown pixel for pixel by less than half a pixel across. Exact scales are
+// snapped to a ladder a 4096th of an octave a step, which leaves a texture
+// as wide as a 4K screen up to a third of a pixel off.
 bool pixelForPixel(float stretch, int pixels) {
-    return std::abs(std::abs(stretch) - 1) * static_cast<float>(pixels) < 0.25f;
+    return std::abs(std::abs(stretch) - 1) * static_cast<float>(pixels) < 0.5f;
 }
 
 } // namespace
@@ -28,21 +30,53 @@ OutputPainter::OutputPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 void OutputPainter::drawTexture(const NodeTexture& texture, const Affine& unitsToOutput, float alpha) {
     const std::uint8_t opacity = opacityByte(alpha);
-    if (opacity == 0 || !texture.texture) return;
+    if (opacity == 0 || !texture.drawable()) return;
     const float unit = 1 / texture.pixelsPerUnit;
-    Affine m = unitsToOutput * Affine{unit, 0, 0, unit, texture.topLeft.x, texture.topLeft.y};
-    if (axisAligned(m)) {
+    const float across = texture.unitsAcross > 0 ? texture.unitsAcross : unit;
+    Affine m = unitsToOutput * Affine{across, 0, 0, unit, texture.topLeft.x, texture.topLeft.y};
+    if (axisAligned(m) && texture.unitsAcross > 0 && pixelForPixel(m.d, texture.height)) {
+        // One column stretched across: only its rows go on the pixel grid.
+        m.d = std::copysign(1.0f, m.d);
+        m.ty = std::round(m.ty);
+    } else if (axisAligned(m)) {
         // A texture shown pixel for pixel is put exactly on the pixel grid,
         // so that filtering does not soften it and neighbours meet exactly.
         if (pixelForPixel(m.a, texture.width) && pixelForPixel(m.d, texture.height)) {
             m = {std::copysign(1.0f, m.a), 0, 0, std::copysign(1.0f, m.d), std::round(m.tx), std::round(m.ty)};
+            if (software_ && texture.texture && !texture.opaque.empty() && opacity == 255 && m.a > 0 && m.d > 0) {
+                drawAroundOpaque(texture, static_cast<int>(m.tx), static_cast<int>(m.ty));
+                return;
+            }
         }
-    } else if (software_ && texture.pixels && drawResampled(*texture.pixels, m, opacity)) {
+    }
+    if (!texture.texture) {
+        drawResampled(*texture.pixels, m, opacity);  // pixels only: the painter draws them, turned or not
         return;
     }
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
     const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     drawTriangles(texture.texture.get(), corners, opacity);
+}
+
+// An opaque block replaces what lies below it, which costs far less than
+// blending it: it is copied, and only the pixels round it are blended.
+void OutputPainter::drawAroundOpaque(const NodeTexture& texture, int x, int y) {
+    SDL_Texture* t = texture.texture.get();
+    const PixelArea& o = texture.opaque;
+    const auto put = [&](int sx, int sy, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        const SDL_Rect source{sx, sy, w, h};
+        const SDL_Rect destination{x + sx, y + sy, w, h};
+        SDL_RenderCopy(renderer_, t, &source, &destination);
+    };
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    put(o.x, o.y, o.w, o.h);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    put(0, 0, texture.width, o.y);                                       // above
+    put(0, o.y + o.h, texture.width, texture.height - o.y - o.h);        // below
+    put(0, o.y, o.x, o.h);                                               // left
+    put(o.x + o.w, o.y, texture.width - o.x - o.w, o.h);                 // right
 }
 
 void OutputPainter::drawTriangles(SDL_Texture* texture, const Vec2 (&corners)[4], std::uint8_t alpha) {

@@ -12,10 +12,13 @@ namespace plonkaro {
 // of an octave a step, rounded up: a dozen textures for a whole pop-up
 // animation rather than one a frame, each shown at most a fifth smaller
 // than painted, which linear filtering handles well. ScaleTracker decides
-// which of the two applies.
+// which of the two applies, from the node's own scale on the stage: a
+// change of the output's size alone (a resized window) is no animation, and
+// is painted at the new exact scale straight away.
 struct PaintScale {
     float exact = 0;
     float animated = 0;
+    float onStage = 0;  // the node's scale on the stage, snapped as the exact one
 };
 
 inline constexpr float kExactStepsPerOctave = 4096;
@@ -38,8 +41,8 @@ inline float snapScaleUp(float scale, float stepsPerOctave) {
 // letterbox scale is exact, so a node at its natural size is painted at
 // exactly the output's scale.
 inline PaintScale paintScaleFor(float stageScale, float outputScale) {
-    return {snapScale(stageScale, kExactStepsPerOctave) * outputScale,
-            snapScaleUp(stageScale, kAnimatedStepsPerOctave) * outputScale};
+    const float onStage = snapScale(stageScale, kExactStepsPerOctave);
+    return {onStage * outputScale, snapScaleUp(stageScale, kAnimatedStepsPerOctave) * outputScale, onStage};
 }
 
 } // namespace plonkaro

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace plonkaro {
 
@@ -36,6 +37,53 @@ bool fillsDirectly(const Graphics& graphics, const Affine& toOutput, float alpha
     return graphics.shapes().size() == 1 || alpha >= 1;
 }
 
+// A node that draws content, as a frame meets it.
+struct ContentVisit {
+    const Node& node;
+    const Image* image;
+    const Sprite* sprite;
+    const Label* label;
+    Affine toOutput;
+    float alpha;
+    PaintScale wanted;
+};
+
+// Walks the stage as a frame draws it, back to front, calling `visit` for
+// every visible node with content that reaches the visible area.
+class FrameWalk {
+public:
+    FrameWalk(const Letterbox& box, const std::function<void(const ContentVisit&)>& visit)
+        : box_(box), visible_(box.stageRect()), visit_(visit) {}
+
+    void node(const Node& node, const Affine& parentToStage, float parentAlpha) const {
+        if (!node.visible) return;
+        const float alpha = parentAlpha * std::clamp(node.alpha, 0.0f, 1.0f);
+        if (alpha <= 0) return;
+        const Affine toStage = parentToStage * node.localTransform();
+        content(node, toStage, alpha);
+        for (const auto& child : node.children()) this->node(*child, toStage, alpha);
+    }
+
+private:
+    void content(const Node& node, const Affine& toStage, float alpha) const {
+        const auto* image = dynamic_cast<const Image*>(&node);
+        const auto* sprite = image ? nullptr : dynamic_cast<const Sprite*>(&node);
+        const auto* label = image || sprite ? nullptr : dynamic_cast<const Label*>(&node);
+        if (!image && !sprite && !label) return;
+
+        const PaintScale wanted = paintScaleFor(std::max(toStage.scaleX(), toStage.scaleY()), box_.scale);
+        if (wanted.exact <= 0) return;
+        const auto bounds = node.contentBounds();
+        const Affine toOutput = box_.stageToOutput() * toStage;
+        if (!bounds || !overlaps(toOutput.mapBounds(*bounds), visible_)) return;
+        visit_({node, image, sprite, label, toOutput, alpha, wanted});
+    }
+
+    const Letterbox& box_;
+    Rect visible_;
+    const std::function<void(const ContentVisit&)>& visit_;
+};
+
 } // namespace
 
 struct Renderer::Impl {
@@ -54,6 +102,7 @@ struct Renderer::Impl {
         stageHeight = stage.height();
         box = letterbox();
         cache.setOutputSize(box.stageRect().w, box.stageRect().h);
+        cache.beginFrame(box.scale);
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -61,50 +110,50 @@ struct Renderer::Impl {
         const SDL_Rect clip = wholePixels(box.stageRect());
         SDL_RenderSetClipRect(sdl, &clip);
         painter.setClip({clip.x, clip.y, clip.w, clip.h});
-        visibleArea = box.stageRect();
-        drawNode(stage.root(), Affine{}, 1);
+        // First what the frame needs painted, painted all at once; then the drawing.
+        const std::function<void(const ContentVisit&)> gatherer = [this](const ContentVisit& v) { gather(v); };
+        FrameWalk(box, gatherer).node(stage.root(), Affine{}, 1);
+        cache.paintWanted();
+        const std::function<void(const ContentVisit&)> drawer = [this](const ContentVisit& v) { drawContent(v); };
+        FrameWalk(box, drawer).node(stage.root(), Affine{}, 1);
         SDL_RenderSetClipRect(sdl, nullptr);
         cache.endFrame();
         scales.endFrame(framesKept);
     }
 
-    void drawNode(const Node& node, const Affine& parentToStage, float parentAlpha) {
-        if (!node.visible) return;
-        const float alpha = parentAlpha * std::clamp(node.alpha, 0.0f, 1.0f);
-        if (alpha <= 0) return;
-        const Affine toStage = parentToStage * node.localTransform();
-        drawContent(node, toStage, alpha);
-        for (const auto& child : node.children()) drawNode(*child, toStage, alpha);
+    void gather(const ContentVisit& v) {
+        if (v.image) {
+            cache.want(*v.image, scales.peek(v.node, v.wanted));
+        } else if (v.sprite && !fillsDirectly(v.sprite->graphics(), v.toOutput, v.alpha)) {
+            cache.want(*v.sprite, scales.peek(v.node, v.wanted));
+        }
+        // Labels are painted as they are drawn, with the one text engine they measure with.
     }
 
-    void drawContent(const Node& node, const Affine& toStage, float alpha) {
-        const auto* image = dynamic_cast<const Image*>(&node);
-        const auto* sprite = image ? nullptr : dynamic_cast<const Sprite*>(&node);
-        const auto* label = image || sprite ? nullptr : dynamic_cast<const Label*>(&node);
-        if (!image && !sprite && !label) return;
-
-        const PaintScale wanted = paintScaleFor(std::max(toStage.scaleX(), toStage.scaleY()), box.scale);
-        if (wanted.exact <= 0) return;
-        const auto bounds = node.contentBounds();
-        const Affine toOutput = box.stageToOutput() * toStage;
-        if (!bounds || !overlaps(toOutput.mapBounds(*bounds), visibleArea)) return;
-
-        if (image) {
-            if (const NodeTexture* t = cache.picture(*image, scales.choose(node, wanted))) {
+    void drawContent(const ContentVisit& v) {
+        const Node& node = v.node;
+        const Affine& toOutput = v.toOutput;
+        const float alpha = v.alpha;
+        if (v.image) {
+            const float scale = scales.choose(node, v.wanted);
+            if (const NodeTexture* t = cache.picture(*v.image, scale, scale == v.wanted.exact)) {
                 painter.drawTexture(*t, toOutput, alpha);
             }
-        } else if (sprite) {
-            const Graphics& graphics = sprite->graphics();
+        } else if (v.sprite) {
+            const Graphics& graphics = v.sprite->graphics();
             if (fillsDirectly(graphics, toOutput, alpha)) {
                 for (const Graphics::Shape& shape : graphics.shapes()) {
                     const auto& rect = std::get<Graphics::FilledRect>(shape);
                     painter.fillRect(toOutput.mapBounds(rect.rect), {rect.color.rgb, rect.color.alpha * alpha});
                 }
-            } else if (const NodeTexture* t = cache.sprite(*sprite, scales.choose(node, wanted))) {
+            } else if (const NodeTexture* t = cache.sprite(*v.sprite, scales.choose(node, v.wanted))) {
                 painter.drawTexture(*t, toOutput, alpha);
             }
-        } else if (const NodeTexture* t = cache.label(*label, scales.choose(node, wanted))) {
-            painter.drawTexture(*t, toOutput, alpha * label->color().alpha);
+        } else {
+            const float scale = scales.choose(node, v.wanted);
+            if (const NodeTexture* t = cache.label(*v.label, scale, scale == v.wanted.exact)) {
+                painter.drawTexture(*t, toOutput, alpha * v.label->color().alpha);
+            }
         }
     }
 
@@ -116,7 +165,6 @@ struct Renderer::Impl {
     int stageWidth = 0;
     int stageHeight = 0;
     Letterbox box;
-    Rect visibleArea;
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKeptUnused)
@@ -138,5 +186,28 @@ Renderer::TextureSize Renderer::largestTexture() const {
     const TextureCache::Size size = impl_->cache.largestTexture();
     return {size.width, size.height};
 }
+
+PaintBatch Renderer::prepaint(const Stage& stage, int outputWidth, int outputHeight, const TextEngine& text) {
+    PaintBatch batch(text);
+    const Letterbox box = Letterbox::fit(stage.width(), stage.height(), outputWidth, outputHeight);
+    // A node seen for the first time is at rest: painted at its exact scale.
+    const std::function<void(const ContentVisit&)> gatherer = [&](const ContentVisit& v) {
+        if (v.image) {
+            const PictureRef& picture = v.image->picture();
+            if (!picture || picture->width <= 0 || picture->height <= 0) return;
+            batch.addPicture(picture, v.image->frame(),
+                             fitScale({0, 0, picture->width, picture->height}, v.wanted.exact));
+        } else if (v.sprite && !fillsDirectly(v.sprite->graphics(), v.toOutput, v.alpha)) {
+            if (const auto extent = v.sprite->graphics().bounds()) {
+                batch.addSprite(*v.sprite, fitScale(*extent, v.wanted.exact));
+            }
+        }
+    };
+    FrameWalk(box, gatherer).node(stage.root(), Affine{}, 1);
+    batch.paint();
+    return batch;
+}
+
+void Renderer::adopt(PaintBatch batch) { impl_->cache.adopt(batch.take()); }
 
 } // namespace plonkaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaintBatch.h"
 #include "platform/display/Stage.h"
 
 #include <cstdint>
@@ -36,6 +37,15 @@ public:
     // output pixels.
     Vec2 outputToStage(Vec2 output) const;
     Rect stageRect() const;
+
+    // The first frame of `stage` painted ahead, on the calling thread and a
+    // few helpers, for an output of the given size: no SDL renderer is
+    // needed, so it can be done while the window and its renderer are being
+    // made. `text` serves the calling thread meanwhile.
+    static PaintBatch prepaint(const Stage& stage, int outputWidth, int outputHeight, const TextEngine& text);
+    // Takes over what prepaint() painted; content the frame then draws at
+    // another scale (an output of another size) is painted afresh.
+    void adopt(PaintBatch batch);
 
     // Textures made since the start, and textures held now.
     std::uint64_t texturesCreated() const;

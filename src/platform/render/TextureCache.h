@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ContentRaster.h"
+#include "AffineResample.h"
+#include "PaintBatch.h"
 #include "SdlHandles.h"
 #include "platform/display/Image.h"
 
@@ -9,8 +11,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plonkaro {
+
+// Textures larger than this are painted at a lower scale: a sprite blown
+// up far beyond the screen must not ask for gigabytes.
+inline constexpr int kLargestTextureSide = 4096;
+
+// The scale capped so that a texture of `extent` units at it fits a renderer
+// whose textures have at most maxTextureSide pixels a side.
+float fitScale(const Rect& extent, float scale, int maxTextureSide = kLargestTextureSide);
 
 // A texture painted from a node's content, and where it lies in the node's
 // own units: texture pixel (px, py) covers topLeft + (px, py) / pixelsPerUnit.
@@ -20,25 +31,67 @@ struct NodeTexture {
     int height = 0;
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
+    float unitsAcross = 0;  // a picture painted one pixel wide: the units that pixel spans
     std::uint64_t lastDrawn = 0;  // frame number
-    // The texture's pixels, kept where the renderer turns textures itself.
+    // How it was last drawn: at its node's exact scale (at rest, not in an
+    // animation), for an output of what letterbox scale.
+    bool drawnAtRest = false;
+    float drawnForOutput = 0;
+    std::uint64_t framesDrawn = 0;
+    // Instead of the texture, its pixels, where the renderer's own turning
+    // of textures is not good enough and the painter turns them itself.
     std::shared_ptr<const PixelBuffer> pixels;
+    bool drawable() const { return texture || pixels; }
+    // A block of the texture's pixels that are all opaque (most of a
+    // backdrop or a card): drawn pixel for pixel, it can be copied rather
+    // than blended. Empty when there is none worth it.
+    PixelArea opaque;
 };
 
 // The textures of what the stage shows, each painted once and re-used for
 // as long as it is drawn. A texture that has not been drawn for a while
 // (framesKept frames) is destroyed, so a long session does not pile up
-// the textures of nodes that are gone.
+// the textures of nodes that are gone; but the pictures last shown at rest
+// at the output's current size, for a couple of seconds at least, are kept
+// longer, the most recently drawn few dozen of them, because they come
+// back: the menu after a puzzle shows what it showed before. (Texts are
+// cheap to paint and change all the time; they are not kept.) Textures of
+// another output size go as soon as a resize has settled.
 class TextureCache {
 public:
-    // keepPixels: each texture keeps a copy of its pixels.
-    TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept, bool keepPixels);
+    // spritePixels: sprites (the nodes that turn) are kept as pixels for a
+    // renderer that cannot turn textures well, with no texture besides;
+    // everything else is a texture only.
+    TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept, bool spritePixels);
 
     // The texture of the content at a scale (output pixels per unit),
     // painted now if it is not there yet; null when there is nothing to draw.
-    const NodeTexture* picture(const Image& image, float scale);
+    // atRest: the scale is the node's exact one, not an animation's step.
+    const NodeTexture* picture(const Image& image, float scale, bool atRest = true);
     const NodeTexture* sprite(const Sprite& sprite, float scale);
-    const NodeTexture* label(const Label& label, float scale);
+    const NodeTexture* label(const Label& label, float scale, bool atRest = true);
+
+    // Starts a frame for an output of this letterbox scale.
+    void beginFrame(float outputScale) { outputScale_ = outputScale; }
+
+    // Pictures kept beyond framesKept, at most, and how many frames a
+    // picture must have been drawn to be one of them.
+    static constexpr std::size_t kPicturesKeptAtRest = 48;
+    static constexpr std::uint64_t kFramesShownToKeep = 60;
+    // Frames a texture for another output size is kept undrawn.
+    static constexpr std::uint64_t kFramesKeptForOtherSize = 8;
+
+    // What a frame is about to draw, told before it draws: the pictures and
+    // sprites not painted yet at their scale are noted, and paintWanted()
+    // then paints them all at once on several threads (large pictures in
+    // bands), so that a frame with much new content (the first one) waits
+    // for the slowest picture rather than for all of them in turn.
+    void want(const Image& image, float scale);
+    void want(const Sprite& sprite, float scale);
+    void paintWanted();
+    // Takes over what a batch painted (one painted before this cache was
+    // made, for the first frame) as textures.
+    void adopt(std::vector<PaintBatch::Painted> painted);
 
     // Ends a frame: textures left undrawn too long go.
     void endFrame();
@@ -119,22 +172,26 @@ private:
     float fit(const Rect& extent, float scale) const;
     // The most pixels a texture may have along an axis of the output.
     float largestSide(float output) const;
-    NodeTexture upload(Raster raster);
-    const NodeTexture* touch(NodeTexture& texture);
+    NodeTexture upload(Raster raster, bool asPixels = false);
+    const NodeTexture* touch(NodeTexture& texture, bool atRest = false);
+    template <class Map>
+    void dropUndrawn(Map& map, std::size_t keptAtRest);  // keptAtRest 0: none kept beyond framesKept
 
     SDL_Renderer* renderer_;
     const TextEngine& text_;
     std::uint64_t framesKept_;
-    bool keepPixels_;
+    bool spritePixels_;
     int maxTextureSide_ = 4096;
     float outputWidth_ = 0;
     float outputHeight_ = 0;
     Size largest_;
     std::uint64_t frame_ = 1;
+    float outputScale_ = 0;
     std::uint64_t created_ = 0;
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;
     std::map<const Node*, SpriteEntry> sprites_;
+    PaintBatch wanted_;
 };
 
 } // namespace plonkaro

@@ -15,11 +15,13 @@ PixelBuffer withMargin(const PixelBuffer& pixels, int margin) {
     return framed;
 }
 
-void bleedEdgeColours(PixelBuffer& pixels) {
+void bleedEdgeColours(PixelBuffer& pixels) { bleedEdgeColours(pixels, 0, pixels.height()); }
+
+void bleedEdgeColours(PixelBuffer& pixels, int top, int bottom) {
     const int w = pixels.width(), h = pixels.height();
     // Only transparent pixels are written and only visible ones are read,
     // so one pass in place sees nothing it has changed itself.
-    for (int y = 0; y < h; ++y) {
+    for (int y = std::max(top, 0); y < std::min(bottom, h); ++y) {
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = pixels.at(x, y);
             if (p[3] != 0) continue;

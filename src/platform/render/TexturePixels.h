@@ -13,5 +13,8 @@ PixelBuffer withMargin(const PixelBuffer& pixels, int margin);
 // between a visible pixel and its transparent neighbour would mix in the
 // neighbour's black and draw a dark seam round every turned shape.
 void bleedEdgeColours(PixelBuffer& pixels);
+// The same for the rows top .. bottom - 1 only, reading their neighbours
+// above and below: bands of one buffer may bleed at the same time.
+void bleedEdgeColours(PixelBuffer& pixels, int top, int bottom);
 
 } // namespace plonkaro

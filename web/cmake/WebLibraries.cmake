@@ -23,10 +23,10 @@ plonkaro_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a "${PLONKARO_WEB_DEPS}/inc
 set_target_properties(PkgConfig::SDL2_TTF PROPERTIES INTERFACE_LINK_LIBRARIES "plonkaro_web_freetype;PkgConfig::SDL2")
 plonkaro_web_library(box2d::box2d libbox2d.a "${PLONKARO_WEB_DEPS}/include")
 
-# The browser build has no image library and no mixer: nothing in it saves
-# pictures, and sound goes to the browser's Web Audio.
+# The browser build has no image library: nothing in it saves pictures.
+# Nor threads: the renderer paints on the page's one thread.
 add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED GLOBAL)
-add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED GLOBAL)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # nlohmann-json is header-only: Debian's headers serve as they are, through
 # a folder of their own (all of /usr/include would hide Emscripten's libc).
@@ -40,7 +40,7 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/json-include")
 
 # Sources of the libraries that only the desktop build has.
-set(PLONKARO_NATIVE_ONLY_SOURCES "/EmbeddedFonts\\.(S|cpp)$|/MixerAudio\\.cpp$|/SoftwareTarget\\.cpp$")
+set(PLONKARO_NATIVE_ONLY_SOURCES "/EmbeddedFonts\\.(S|cpp)$|/SdlAudio\\.cpp$|/SoftwareTarget\\.cpp$")
 
 # Debian's emscripten finds the parser of its JavaScript optimizer among
 # Debian's node modules; links run with it whoever starts the build.

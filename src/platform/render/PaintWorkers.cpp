@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace plonkaro {
 
@@ -16,6 +17,15 @@ namespace {
 // More threads than this gain little for a dozen pictures and take cores
 // from the rest of the machine.
 constexpr int kMostHelpers = 3;
+
+// Threads joined when they go out of scope (std::jthread, which not every
+// standard library has yet: the browser build's does not).
+struct JoinedThreads {
+    std::vector<std::thread> threads;
+    ~JoinedThreads() {
+        for (std::thread& t : threads) t.join();
+    }
+};
 
 } // namespace
 
@@ -47,11 +57,11 @@ void PaintWorkers::run(std::size_t count, const std::function<void(std::size_t, 
         }
     };
     {
-        std::vector<std::jthread> helpers;
+        JoinedThreads helpers;
         const std::size_t wanted = std::min(helperText_.size(), count - 1);
         for (std::size_t h = 0; h < wanted; ++h) {
             try {
-                helpers.emplace_back(work, std::cref(*helperText_[h]));
+                helpers.threads.emplace_back(work, std::cref(*helperText_[h]));
             } catch (const std::system_error&) {
                 break;  // no threads to be had (a build without them): the rest is painted here
             }

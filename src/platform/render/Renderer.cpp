@@ -87,9 +87,9 @@ private:
 } // namespace
 
 struct Renderer::Impl {
-    Impl(SDL_Renderer* sdl, const TextEngine& text, std::uint64_t framesKept)
-        : sdl(sdl), framesKept(framesKept), painter(sdl),
-          cache(sdl, text, framesKept, painter.turnsTexturesItself()) {}
+    Impl(SDL_Renderer* target, const TextEngine& text, std::uint64_t framesToKeep)
+        : sdl(target), framesKept(framesToKeep), painter(target),
+          cache(target, text, framesToKeep, painter.turnsTexturesItself()) {}
 
     Letterbox letterbox() const {
         int w = 0, h = 0;

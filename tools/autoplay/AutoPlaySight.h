@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 #include <cstddef>
 #include <optional>

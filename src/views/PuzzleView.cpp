@@ -215,7 +215,8 @@ void PuzzleView::makeTiles() {
     }
 }
 
-b2Body* PuzzleView::createBody(float pixelX, float pixelY, const std::vector<b2Vec2>& vertices, const Picture& letterArt) {
+b2Body* PuzzleView::createBody(float pixelX, float pixelY, const std::vector<b2Vec2>& vertices,
+                               const Picture& letterArt) {
     std::vector<b2Vec2> metres;
     for (const b2Vec2& v : vertices) metres.push_back({v.x / worldScale, v.y / worldScale});
     b2BodyDef def;

@@ -309,8 +309,8 @@ void MarvoltHomeView::forward(int number) {
 
 std::vector<NamedControl> MarvoltHomeView::controls() {
     std::vector<NamedControl> list;
-    auto add = [&](const std::string& name, const std::shared_ptr<Node>& node) {
-        if (node) list.push_back({name, node.get()});
+    auto add = [&](const std::string& controlName, const std::shared_ptr<Node>& node) {
+        if (node) list.push_back({controlName, node.get()});
     };
     for (const Category& c : categories()) add(c.boxField, box(c.number));
     for (const Category& c : categories()) add(c.progressLabel, progress(c.number));

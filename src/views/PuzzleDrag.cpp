@@ -65,8 +65,8 @@ b2Body* PuzzleView::GetBodyAtMouse(bool includeStatic) {
 }
 
 void PuzzleView::MausBewegen() {
-    const float x = static_cast<float>(_mouseXWorldPhys);
-    const float y = static_cast<float>(_mouseYWorldPhys);
+    const float worldX = static_cast<float>(_mouseXWorldPhys);
+    const float worldY = static_cast<float>(_mouseYWorldPhys);
     if (_mouseDown && !_mouseJoint) {
         if (b2Body* tile = GetBodyAtMouse()) {
             // Stiffness and damping as a frequency and a damping ratio
@@ -81,7 +81,7 @@ void PuzzleView::MausBewegen() {
             b2MouseJointDef grip;
             grip.bodyA = jointAnchor_;
             grip.bodyB = tile;
-            grip.target.Set(x, y);
+            grip.target.Set(worldX, worldY);
             grip.collideConnected = true;
             grip.maxForce = 300.0f * tile->GetMass();
             b2LinearStiffness(grip.stiffness, grip.damping, kGripHertz, kGripDamping, jointAnchor_, tile);
@@ -90,7 +90,7 @@ void PuzzleView::MausBewegen() {
             // The second joint's first target only fixes its anchor 0.2 m
             // below the grip; from then on it pulls towards the lower right.
             b2MouseJointDef tilt = grip;
-            tilt.target.Set(x, y + 0.2f);
+            tilt.target.Set(worldX, worldY + 0.2f);
             tilt.maxForce = 40.0f * tile->GetMass();
             // Pulling towards a target 14 m away, this joint works at its
             // force limit whatever its stiffness (a spring soft enough to
@@ -106,8 +106,8 @@ void PuzzleView::MausBewegen() {
         }
     }
     if (!_mouseDown) dropJoints();
-    if (_mouseJoint) _mouseJoint->SetTarget({x, y});
-    if (_mouseJoint2) _mouseJoint2->SetTarget({x + 10, y + 10});
+    if (_mouseJoint) _mouseJoint->SetTarget({worldX, worldY});
+    if (_mouseJoint2) _mouseJoint2->SetTarget({worldX + 10, worldY + 10});
 }
 
 void PuzzleView::dropJoints() {

@@ -215,12 +215,13 @@ void PuzzleView::makeTiles() {
     }
 }
 
-b2Body* PuzzleView::createBody(float x, float y, const std::vector<b2Vec2>& vertices, const Picture& letterArt) {
+b2Body* PuzzleView::createBody(float pixelX, float pixelY, const std::vector<b2Vec2>& vertices,
+                               const Picture& letterArt) {
     std::vector<b2Vec2> metres;
     for (const b2Vec2& v : vertices) metres.push_back({v.x / worldScale, v.y / worldScale});
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(x / worldScale, y / worldScale);
+    def.position.Set(pixelX / worldScale, pixelY / worldScale);
     def.angle = 0;
 
     const float s = static_cast<float>(_scaleFactor);
@@ -228,7 +229,7 @@ b2Body* PuzzleView::createBody(float x, float y, const std::vector<b2Vec2>& vert
 
     auto sprite = make<userData>(numEnterPoints, metres, bitmap);
     sprite->name = "tile" + std::to_string(numEnterPoints);
-    sprite->setPosition(x, y);
+    sprite->setPosition(pixelX, pixelY);
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(sprite.get());
     container->addChild(sprite);
     tiles_.push_back(sprite);
@@ -296,8 +297,8 @@ const Node* PuzzleView::tileSprite(std::size_t position) const {
 
 std::vector<NamedControl> PuzzleView::controls() {
     std::vector<NamedControl> list;
-    auto add = [&](const char* name, const std::shared_ptr<Node>& node) {
-        if (node) list.push_back({name, node.get()});
+    auto add = [&](const char* controlName, const std::shared_ptr<Node>& node) {
+        if (node) list.push_back({controlName, node.get()});
     };
     add("calloutB", calloutB);
     add("imgBerechnungen", imgBerechnungen);

@@ -64,7 +64,7 @@ public:
     void main();
     void controllHomeButton_creationCompleteHandler();
     void activated();
-    b2Body* createBody(float x, float y, const std::vector<b2Vec2>& vertices, const Picture& letterArt);
+    b2Body* createBody(float pixelX, float pixelY, const std::vector<b2Vec2>& vertices, const Picture& letterArt);
     void update();
 
     // The word picker.

@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(EveryCategory, FocusLossWhileAPuzzleOpens,
                          ::testing::Values(Opening{1, false}, Opening{2, false}, Opening{3, false},
                                            Opening{4, false}, Opening{1, true}, Opening{2, true},
                                            Opening{3, true}, Opening{4, true}),
-                         [](const ::testing::TestParamInfo<Opening>& info) {
-                             return std::string(category(info.param.category).puzzleView) +
-                                    (info.param.viaNextButton ? "ViaNext" : "ViaBox");
+                         [](const ::testing::TestParamInfo<Opening>& paramInfo) {
+                             return std::string(category(paramInfo.param.category).puzzleView) +
+                                    (paramInfo.param.viaNextButton ? "ViaNext" : "ViaBox");
                          });
 
 } // namespace

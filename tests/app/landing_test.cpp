@@ -254,7 +254,7 @@ TEST_P(TileLanding, AHeldTileHangsTurnedTowardsTheLowerRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StageSizes, TileLanding, ::testing::Values(StageSize{1280, 720}, StageSize{1024, 768}),
-                         [](const auto& info) { return sizeName(info.param); });
+                         [](const auto& paramInfo) { return sizeName(paramInfo.param); });
 
 } // namespace
 } // namespace plonkaro

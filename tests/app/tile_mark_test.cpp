@@ -236,7 +236,9 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktopStage, TurnedTiles, ::testing::Values(480.0f / 1100, 1280.0f / 1100),
-                         [](const auto& info) { return std::to_string(TileFaces::sideFor(info.param)) + "px"; });
+                         [](const auto& paramInfo) {
+                             return std::to_string(TileFaces::sideFor(paramInfo.param)) + "px";
+                         });
 
 } // namespace
 } // namespace plonkaro

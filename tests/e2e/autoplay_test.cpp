@@ -121,10 +121,10 @@ TEST_P(EveryCatalogueWord, IsSolvedWithTheFingerAlone) {
 // The size the game starts with runs with every test run; the others are
 // for a run by hand (--gtest_also_run_disabled_tests).
 INSTANTIATE_TEST_SUITE_P(Default, EveryCatalogueWord, ::testing::Values(StageSize{1280, 720}),
-                         [](const auto& info) { return sizeName(info.param); });
+                         [](const auto& paramInfo) { return sizeName(paramInfo.param); });
 INSTANTIATE_TEST_SUITE_P(DISABLED_OtherSizes, EveryCatalogueWord,
                          ::testing::Values(StageSize{1024, 768}, StageSize{1920, 1080}),
-                         [](const auto& info) { return sizeName(info.param); });
+                         [](const auto& paramInfo) { return sizeName(paramInfo.param); });
 
 TEST(AutoPlayer, GivesUpWithTheFingerLiftedWhenTimeRunsOutAndCanCarryOnLater) {
     WordPuzzle puzzle(category(1), "schimpanse", {1280, 720});

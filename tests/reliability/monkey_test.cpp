@@ -78,8 +78,9 @@ TEST_P(MonkeyRun, ALongRunLeavesTheProgramRunningAndItsStoreWhole) {
 
 INSTANTIATE_TEST_SUITE_P(ThreeStages, MonkeyRun,
                          ::testing::Values(StageSize{1280, 720}, StageSize{1024, 768}, StageSize{1920, 1080}),
-                         [](const ::testing::TestParamInfo<StageSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<StageSize>& paramInfo) {
+                             return std::to_string(paramInfo.param.width) + "x" +
+                                    std::to_string(paramInfo.param.height);
                          });
 
 } // namespace

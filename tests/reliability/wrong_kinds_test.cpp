@@ -362,7 +362,7 @@ std::vector<std::string> allKeys() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, WrongKinds, ::testing::ValuesIn(allKeys()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& paramInfo) { return paramInfo.param; });
 
 } // namespace
 } // namespace plonkaro::reliability

@@ -10,7 +10,8 @@ namespace plonkaro {
 namespace {
 
 struct Recorder : Receiver {
-    Recorder(Scheduler& s, std::vector<std::string>& log, std::string name) : s(s), log(log), name(std::move(name)) {}
+    Recorder(Scheduler& clock, std::vector<std::string>& lines, std::string label)
+        : s(clock), log(lines), name(std::move(label)) {}
     void onTick() { log.push_back(name + "@" + std::to_string(static_cast<int>(s.now()))); }
     void onFrame() { log.push_back("frame@" + std::to_string(s.now())); }
     Scheduler& s;

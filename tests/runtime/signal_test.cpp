@@ -14,7 +14,7 @@ struct Log {
 };
 
 struct Listener : Receiver {
-    Listener(Log& log, std::string name) : log(log), name(std::move(name)) {}
+    Listener(Log& journal, std::string label) : log(journal), name(std::move(label)) {}
     void first(int v) { log.lines.push_back(name + ".first " + std::to_string(v)); }
     void second(int v) { log.lines.push_back(name + ".second " + std::to_string(v)); }
     void unbindOther(int) {
@@ -95,7 +95,7 @@ TEST(Signal, ADestroyedReceiverIsUnboundAndASignalMayDieFirst) {
 }
 
 struct SelfDestroyer : Receiver {
-    explicit SelfDestroyer(std::unique_ptr<SelfDestroyer>& owner) : owner(owner) {}
+    explicit SelfDestroyer(std::unique_ptr<SelfDestroyer>& holder) : owner(holder) {}
     void die(int) { owner.reset(); }
     std::unique_ptr<SelfDestroyer>& owner;
 };

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Wider than the stage once as tall as the strip: fits the width
         // and is centred in the strip's height.
         Placement{"widerThanTheStage", 800, 480, picture(2000, 50), {0, 445, 800, 20}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 class AdServiceTest : public ::testing::Test {
 protected:

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"ratingNo", std::nullopt, "declineSelected", false, std::nullopt},
                       Choice{"ratingLater", std::nullopt, "laterSelected", false, 7},
                       Choice{"ratingVeil", kOutsidePanel, "dialogCancelled", false, 1}),
-    [](const auto& info) { return std::string(info.param.node); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.node); });
 
 TEST_F(RatingServiceTest, LaterTwiceAsksAgainAfterSevenMoreEachTime) {
     promptNow();
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCount{"object", Json::object({{"n", 9}}), 0}, DamagedCount{"negative", -3, 0},
                       DamagedCount{"notFinite", std::nan(""), 0}, DamagedCount{"fraction", 6.9, 6},
                       DamagedCount{"huge", 1e300, INT_MAX}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 } // namespace
 } // namespace plonkaro

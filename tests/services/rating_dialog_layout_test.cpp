@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(StageSizes, RatingDialogLayout,
                                            StageCase{"fullHd", 1920, 1080, kGerman},
                                            StageCase{"smallLongTexts", 800, 480, longTexts()},
                                            StageCase{"fullHdLongTexts", 1920, 1080, longTexts()}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 TEST(RatingDialogScale, GrowsWithTheStage) {
     TextEngine engine;

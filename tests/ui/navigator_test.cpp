@@ -18,7 +18,7 @@ struct Journal {
 
 class TestView : public View {
 public:
-    TestView(std::string name, Journal& journal) : View(400, 300), name_(std::move(name)), journal_(journal) {
+    TestView(std::string viewName, Journal& journal) : View(400, 300), name_(std::move(viewName)), journal_(journal) {
         ++journal_.alive;
         note("construct");
         preinitialize.bind(this, &TestView::onPreinit);

@@ -93,8 +93,8 @@ TEST_P(CatalogueForm, NoWordSpellsOutAnUmlautOrEszett) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueForm, testing::ValuesIn(kCategories),
-                         [](const testing::TestParamInfo<CategoryWords>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CategoryWords>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 // The allowance is for words that are in a catalogue and hold a pair; an entry

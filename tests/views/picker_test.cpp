@@ -327,8 +327,8 @@ TEST_P(WordPickerFrequencies, MatchTheExactShares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WordPickerFrequencies, testing::ValuesIn(frequencyScenarios()),
-                         [](const testing::TestParamInfo<FrequencyScenario>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<FrequencyScenario>& paramInfo) {
+                             return paramInfo.param.name;
                          });
 
 // ---------------------------------------------------------------------------
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlawCase{"CompleteAtFortyNineEntries", Flaw::CompleteAtFortyNineEntries, true,
                  {"OtherCategoryWordsOnly", "TwoLeftBesideADuplicate"}},
         FlawCase{"TestsCompletionBeforeDrawing", Flaw::TestsCompletionBeforeDrawing, true, {}}),
-    [](const testing::TestParamInfo<FlawCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FlawCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---------------------------------------------------------------------------
 
@@ -481,8 +481,8 @@ INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueRun,
                                          NamedCatalogue{"sport", sportWords},
                                          NamedCatalogue{"food", foodWords},
                                          NamedCatalogue{"cities", cityWords}),
-                         [](const testing::TestParamInfo<NamedCatalogue>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<NamedCatalogue>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 } // namespace

@@ -36,8 +36,9 @@ plonkaro_install() {
 plonkaro_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
-  fi
+  # Configured every time, so that options given now (say, warnings as
+  # errors) take effect in a folder configured before; a configured
+  # folder takes a second.
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
   cmake --build "$dir" -- -j"$(nproc)" || exit 1
 }

@@ -8,11 +8,19 @@ import { kCategories, kMenu } from './lib/game.mjs';
 import { kPhone, upright } from './lib/profiles.mjs';
 import { openSession } from './lib/session.mjs';
 
-// What lies on top at the centre of the page, and whether it is the game's canvas.
+// What lies on top at the centre of the page: whether it is the game's
+// canvas, and the text of the layer it belongs to (the element or
+// ancestor that covers the page).
 const topmost = (page) =>
   page.evaluate(() => {
     const element = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
-    return { canvas: element instanceof HTMLCanvasElement, text: element ? element.innerText || element.textContent || '' : '' };
+    let layer = element;
+    for (; layer && layer !== document.body; layer = layer.parentElement) {
+      const r = layer.getBoundingClientRect();
+      if (r.width >= 0.9 * innerWidth && r.height >= 0.9 * innerHeight) break;
+    }
+    const text = layer && layer !== document.body ? layer.innerText || layer.textContent || '' : '';
+    return { canvas: element instanceof HTMLCanvasElement, text };
   });
 
 test('upright: the hint covers the game and taps do not reach it; turned: the game plays', { timeout: 90000 }, async (t) => {

@@ -61,7 +61,9 @@ async function firstFrame(browser, url, expression) {
 async function transferred(browser, url) {
   const { context, page, cdp } = await slowPhoneTab(browser);
   const bytes = new Map();
+  const urls = new Map();
   const count = (session, prefix) => {
+    session.on('Network.responseReceived', (e) => urls.set(prefix + e.requestId, `${e.response.url} ${e.response.status}`));
     session.on('Network.loadingFinished', (e) => bytes.set(prefix + e.requestId, e.encodedDataLength));
     return session.send('Network.enable');
   };
@@ -83,6 +85,7 @@ async function transferred(browser, url) {
     let total = 0;
     let worker = 0;
     for (const [id, n] of bytes) {
+      console.log(`  ${String(n).padStart(8)} B  ${id.split(':')[0]}  ${urls.get(id) || '?'}`);
       total += n;
       if (!id.startsWith('page:')) worker += n;
     }

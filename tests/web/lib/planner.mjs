@@ -123,7 +123,7 @@ export class Planner {
   async carry_(state, index, x, field, toClient) {
     const game = this.game_;
     const tile = state.tiles[index];
-    const step = 0.2 * field.side;
+    const step = 0.35 * field.side;
     let at = { x: tile.x, y: tile.y };
     const moveTo = async (target) => {
       const n = Math.max(1, Math.ceil(Math.hypot(target.x - at.x, target.y - at.y) / step));

@@ -15,7 +15,7 @@ export async function seedShortWords(game, count) {
 }
 
 export function inMenu(game, timeout = 20000) {
-  return game.waitFor((s) => s.view === kMenu && s.labels && s.labels.lblFortschrittLvl1 !== undefined, { timeout, what: 'the menu' });
+  return game.waitFor((s) => s.view === kMenu && !s.transition && s.labels && s.labels.lblFortschrittLvl1 !== undefined, { timeout, what: 'the menu' });
 }
 
 // From the menu: tap the category, solve its word; resolves with the state

@@ -49,11 +49,14 @@ test('the tab\'s renderer killed at moments after a result keeps every solve', {
       const solved = await playOne(game, { log: t.diagnostic.bind(t) });
       expected = [...expected, solved.word];
       await sleep(delay);
+      const crashed = new Promise((resolve) => game.page.once('error', resolve));
       const pids = await chromium.rendererPids();
       assert.ok(pids.length > 0, 'the browser has renderers to kill');
       for (const pid of pids) process.kill(pid, 'SIGKILL');
       t.diagnostic(`"${solved.word}" solved, renderers ${pids.join(' ')} killed ${delay} ms after the result`);
-      await game.page.close().catch(() => {});
+      const tabDied = await Promise.race([crashed.then(() => true), sleep(10000).then(() => false)]);
+      assert.ok(tabDied, "the tab's renderer was among those killed");
+      await Promise.race([game.page.close().catch(() => {}), sleep(5000)]);
       game = await GamePage.open(await newTab(chromium.browser, kPhone), server.url);
       const state = await inMenu(game);
       assertKept(state.store, expected, `after the kill ${delay} ms after the result`);

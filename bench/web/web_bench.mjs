@@ -16,6 +16,7 @@ import { startChromium, sleep } from '../../tests/web/lib/chromium.mjs';
 import { GamePage } from '../../tests/web/lib/game.mjs';
 import { kPhone } from '../../tests/web/lib/profiles.mjs';
 import { bareFolder, siteFolder, startServer } from '../../tests/web/lib/server.mjs';
+import { Touchscreen } from '../../tests/web/lib/touch.mjs';
 import { solvedAllBut } from '../../tests/web/lib/words.mjs';
 
 const kSlowdown = 4;
@@ -100,13 +101,11 @@ async function transferred(browser, url) {
 async function fallingFrames(browser, url) {
   const { context, page } = await slowPhoneTab(browser);
   try {
-    const game = new GamePage(page, null);
+    const game = new GamePage(page, await Touchscreen.of(page));
     await game.load(url, { timeout: 120000 });
     await game.set('animals', solvedAllBut('animals', [kTenLetters]));
     await game.reload({ timeout: 120000 });
     await game.waitFor((s) => s.view === 'MarvoltHomeView' && s.controls && s.controls.length > 0, { timeout: 60000, what: 'the menu' });
-    const { Touchscreen } = await import('../../tests/web/lib/touch.mjs');
-    game.touch = await Touchscreen.of(page);
     await game.tapControl('_tiereBox');
     const state = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { timeout: 60000, what: 'the puzzle' });
     if (state.word !== kTenLetters) throw new Error(`the puzzle is ${state.word}, not ${kTenLetters}`);

@@ -6,12 +6,15 @@ import { test } from 'node:test';
 import { kCategories, kMenu } from './lib/game.mjs';
 import { Planner } from './lib/planner.mjs';
 import { kPhone } from './lib/profiles.mjs';
+import { seedShortWords } from './lib/rounds.mjs';
 import { openSession } from './lib/session.mjs';
 
 test('installable, and it loads and plays with the server stopped', { timeout: 150000 }, async (t) => {
   const session = await openSession(kPhone, { log: t.diagnostic.bind(t) });
   try {
     const { game, page, server } = session;
+    // Short words only, which the planner lays out quickly.
+    await seedShortWords(game, 3);
     // The worker takes the page over once it has cached the files.
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: 30000, polling: 100 })
       .catch(async () => {

@@ -65,7 +65,6 @@ export class Planner {
     this.log_(`solving "${state.word}" with slots at ${slots.map(Math.round).join(', ')}, tile ${Math.round(field.side)} px`);
     const inPlace = (tile, j) =>
       Math.abs(tile.x - slots[j]) < 0.3 * field.side && tile.y + field.side / 2 > field.floor - 0.25 * field.side && tilt(tile) < 8;
-    const inSomeSlot = (tile) => slots.some((x) => Math.abs(tile.x - x) < 1.05 * field.side);
     const parking = Math.floor((slots[0] - field.left - 0.6 * field.side) / (1.2 * field.side));
     let parked = 0;
     while (Date.now() < end) {

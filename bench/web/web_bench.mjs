@@ -1,0 +1,163 @@
+#!/usr/bin/env node
+// The web build's start, size and frame cost on the phone profile with the
+// CPU slowed four times, against the bare SDL2 program in the same run:
+//   - the first presented frame from navigation start, game
+//     (window.plonkaro.firstFrameMs) and bare program (window.firstFrameMs),
+//     each loaded LOADS times in turn into a fresh browser context;
+//   - everything the first load transfers (encoded bytes of every response,
+//     the server gzipping), until the first frame and the service worker's
+//     copy of the site;
+//   - a puzzle frame's main-thread time while the 10 tiles of the only word
+//     left fall (the main loop runs in the page's animation frames).
+// Prints "RESULT web <figure> <value>" lines for ./benchmark.
+//
+//   node bench/web/web_bench.mjs [--loads N] [--site DIR] [--bare DIR]
+import { startChromium, sleep } from '../../tests/web/lib/chromium.mjs';
+import { GamePage } from '../../tests/web/lib/game.mjs';
+import { kPhone } from '../../tests/web/lib/profiles.mjs';
+import { bareFolder, siteFolder, startServer } from '../../tests/web/lib/server.mjs';
+import { Touchscreen } from '../../tests/web/lib/touch.mjs';
+import { solvedAllBut } from '../../tests/web/lib/words.mjs';
+
+const kSlowdown = 4;
+const kTenLetters = 'nachtigall';
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 ? process.argv[at + 1] : fallback;
+}
+const loads = Number(option('--loads', process.env.PLONKARO_BENCH_WEB_LOADS || 7));
+if (option('--site')) process.env.PLONKARO_WEB_SITE = option('--site');
+if (option('--bare')) process.env.PLONKARO_WEB_BARE = option('--bare');
+
+const median = (values) => {
+  const v = [...values].sort((a, b) => a - b);
+  const n = v.length;
+  return n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+};
+const result = (figure, value) => console.log(`RESULT web ${figure} ${Number(value.toFixed(3))}`);
+
+// A fresh context (no cache, no service worker, no storage) with the phone
+// profile and the slowed CPU, set before the navigation starts.
+async function slowPhoneTab(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone.viewport);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kSlowdown });
+  return { context, page, cdp };
+}
+
+async function firstFrame(browser, url, expression) {
+  const { context, page } = await slowPhoneTab(browser);
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    const handle = await page.waitForFunction(expression, { timeout: 120000, polling: 20 });
+    return await handle.jsonValue();
+  } finally {
+    await context.close();
+  }
+}
+
+async function transferred(browser, url) {
+  const { context, page, cdp } = await slowPhoneTab(browser);
+  const bytes = new Map();
+  const urls = new Map();
+  const count = (session, prefix) => {
+    session.on('Network.responseReceived', (e) => urls.set(prefix + e.requestId, `${e.response.url} ${e.response.status}`));
+    session.on('Network.loadingFinished', (e) => bytes.set(prefix + e.requestId, e.encodedDataLength));
+    return session.send('Network.enable');
+  };
+  await count(cdp, 'page:');
+  // The service worker's own fetches (its copy of the site) are part of
+  // the first load too.
+  const workers = [];
+  context.on('targetcreated', async (target) => {
+    if (target.type() !== 'service_worker') return;
+    const session = await target.createCDPSession().catch(() => null);
+    if (session) workers.push(count(session, `worker${workers.length}:`).catch(() => {}));
+  });
+  try {
+    await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+    await page.waitForFunction(() => window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number', { timeout: 120000 });
+    await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready).catch(() => {});
+    await sleep(1500); // the worker's last responses
+    await Promise.all(workers);
+    let total = 0;
+    let worker = 0;
+    for (const [id, n] of bytes) {
+      console.log(`  ${String(n).padStart(8)} B  ${id.split(':')[0]}  ${urls.get(id) || '?'}`);
+      total += n;
+      if (!id.startsWith('page:')) worker += n;
+    }
+    return { total, worker, responses: bytes.size };
+  } finally {
+    await context.close();
+  }
+}
+
+// Main-thread time of each animation frame (the game's frame function)
+// over two seconds of ten falling tiles.
+async function fallingFrames(browser, url) {
+  const { context, page } = await slowPhoneTab(browser);
+  try {
+    const game = new GamePage(page, await Touchscreen.of(page));
+    await game.load(url, { timeout: 120000 });
+    await game.set('animals', solvedAllBut('animals', [kTenLetters]));
+    await game.reload({ timeout: 120000 });
+    await game.waitFor((s) => s.view === 'MarvoltHomeView' && s.controls && s.controls.length > 0, { timeout: 60000, what: 'the menu' });
+    await game.tapControl('_tiereBox');
+    const state = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { timeout: 60000, what: 'the puzzle' });
+    if (state.word !== kTenLetters) throw new Error(`the puzzle is ${state.word}, not ${kTenLetters}`);
+    await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    await sleep(2000);
+    const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+    const after = await game.dump();
+    const frames = trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X').map((e) => e.dur / 1000);
+    const awake = after.tiles.filter((t) => t.awake).length;
+    return { frames, awake };
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  const site = await startServer(siteFolder());
+  const bare = await startServer(bareFolder());
+  const chromium = await startChromium();
+  try {
+    const game = [];
+    const baseline = [];
+    for (let i = 0; i < loads; i++) {
+      baseline.push(await firstFrame(chromium.browser, bare.url, () => typeof window.firstFrameMs === 'number' && window.firstFrameMs));
+      game.push(await firstFrame(chromium.browser, site.url, () => window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number' && window.plonkaro.firstFrameMs));
+      console.log(`load ${i + 1}: game ${game[i].toFixed(0)} ms, bare ${baseline[i].toFixed(0)} ms`);
+    }
+    result('first_frame_ms', median(game));
+    result('bare_first_frame_ms', median(baseline));
+
+    const size = await transferred(chromium.browser, site.url);
+    console.log(`first load: ${size.responses} responses, ${size.total} bytes, ${size.worker} of them by the service worker`);
+    result('transfer_bytes', size.total);
+    result('transfer_worker_bytes', size.worker);
+
+    const fall = await fallingFrames(chromium.browser, site.url);
+    if (fall.frames.length === 0) throw new Error('the trace holds no animation frames');
+    const mean = fall.frames.reduce((a, b) => a + b, 0) / fall.frames.length;
+    console.log(`falling: ${fall.frames.length} animation frames in 2 s, ${fall.awake} tiles still awake at the end`);
+    result('fall_frames', fall.frames.length);
+    result('fall_frame_mean_ms', mean);
+    result('fall_frame_median_ms', median(fall.frames));
+    result('fall_frame_max_ms', Math.max(...fall.frames));
+    result('fall_main_thread_share', fall.frames.reduce((a, b) => a + b, 0) / 2000);
+  } finally {
+    await chromium.close();
+    await site.stop();
+    await bare.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error.stack || String(error));
+  process.exit(1);
+});

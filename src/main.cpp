@@ -5,8 +5,8 @@
 #include "app/Program.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/render/PointerInput.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/FirstFinger.h"
 #include "platform/runtime/SdlSystem.h"
 #include "platform/store/MemoryBackend.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -59,14 +59,6 @@ bool noDisplay() {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return false;
     return !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
-}
-
-// The window's position of the pointer, in stage pixels.
-Vec2 toStage(SDL_Window* window, SDL_Renderer* sdl, const Renderer& renderer, float wx, float wy) {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl, &ow, &oh);
-    return renderer.outputToStage({wx * static_cast<float>(ow) / ww, wy * static_cast<float>(oh) / wh});
 }
 
 ProgramOptions options(std::unique_ptr<Store> store) {
@@ -166,25 +158,15 @@ private:
             system_.quit();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                program_->pointerDown(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
-            }
-            break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                program_->pointerMove(toStage(window_, sdl_, renderer_, e.motion.x, e.motion.y));
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                program_->pointerUp(toStage(window_, sdl_, renderer_, e.button.x, e.button.y));
-            }
-            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            handleFinger(e.tfinger);
+        case SDL_FINGERUP: {
+            const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
+            program_->pointer(pointer.action, pointer.stagePoint);
             break;
+        }
         case SDL_KEYDOWN:
             handleKey(e.key);
             break;
@@ -203,19 +185,6 @@ private:
             break;
         default:
             break;
-        }
-    }
-
-    // Only the first finger on the screen is the finger; others are ignored.
-    void handleFinger(const SDL_TouchFingerEvent& f) {
-        int ow = 1, oh = 1;
-        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-        const Vec2 p = renderer_.outputToStage({f.x * static_cast<float>(ow), f.y * static_cast<float>(oh)});
-        switch (finger_.take(f)) {
-        case FirstFinger::Action::Down: program_->pointerDown(p); break;
-        case FirstFinger::Action::Move: program_->pointerMove(p); break;
-        case FirstFinger::Action::Up: program_->pointerUp(p); break;
-        case FirstFinger::Action::None: break;
         }
     }
 
@@ -244,7 +213,7 @@ private:
     StartingSystem& system_;
     std::unique_ptr<Program> program_;
     Renderer renderer_;
-    FirstFinger finger_;
+    PointerInput input_;
     bool active_ = true;
 };
 

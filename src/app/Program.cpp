@@ -80,6 +80,15 @@ void Program::pointerUp(Vec2 p) {
     scheduler_.eventDone();
 }
 
+void Program::pointer(PointerAction action, Vec2 p) {
+    switch (action) {
+    case PointerAction::Down: pointerDown(p); break;
+    case PointerAction::Move: pointerMove(p); break;
+    case PointerAction::Up: pointerUp(p); break;
+    case PointerAction::None: break;
+    }
+}
+
 void Program::backKey() {
     app_->navigator().backKey();
     scheduler_.eventDone();

@@ -3,6 +3,7 @@
 #include "Quendrel.h"
 #include "platform/audio/Sound.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/PointerAction.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Scheduler.h"
 #include "views/ViewContext.h"
@@ -53,6 +54,8 @@ public:
     void pointerDown(Vec2 stagePoint);
     void pointerMove(Vec2 stagePoint);
     void pointerUp(Vec2 stagePoint);
+    // One of the three above, as the shell's pointer input read it.
+    void pointer(PointerAction action, Vec2 stagePoint);
     void backKey();
     void deactivate();
     void activate();

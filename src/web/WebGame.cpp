@@ -98,23 +98,15 @@ std::string WebGame::layoutJson() const {
 void WebGame::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            program_.pointerDown(mouseToStage(e.button.x, e.button.y));
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) program_.pointerMove(mouseToStage(e.motion.x, e.motion.y));
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            program_.pointerUp(mouseToStage(e.button.x, e.button.y));
-        }
-        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        handleFinger(e.tfinger);
+    case SDL_FINGERUP: {
+        const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
+        program_.pointer(pointer.action, pointer.stagePoint);
         break;
+    }
     case SDL_KEYDOWN:
         if (isBackKey(e.key.keysym.sym) && !e.key.repeat) backKey();
         break;
@@ -123,28 +115,6 @@ void WebGame::handle(const SDL_Event& e) {
         // which hears of them even while the frames are paused.
         break;
     }
-}
-
-void WebGame::handleFinger(const SDL_TouchFingerEvent& f) {
-    int ow = 1, oh = 1;
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    const Vec2 p = renderer_.outputToStage({f.x * static_cast<float>(ow), f.y * static_cast<float>(oh)});
-    switch (finger_.take(f)) {
-    case FirstFinger::Action::Down: program_.pointerDown(p); break;
-    case FirstFinger::Action::Move: program_.pointerMove(p); break;
-    case FirstFinger::Action::Up: program_.pointerUp(p); break;
-    case FirstFinger::Action::None: break;
-    }
-}
-
-// SDL gives the mouse in the canvas's CSS pixels; the renderer's output is
-// in device pixels.
-Vec2 WebGame::mouseToStage(float x, float y) const {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    return renderer_.outputToStage({x * static_cast<float>(ow) / static_cast<float>(ww),
-                                    y * static_cast<float>(oh) / static_cast<float>(wh)});
 }
 
 } // namespace plonkaro

@@ -3,7 +3,7 @@
 #include "WebSystem.h"
 #include "app/Program.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/FirstFinger.h"
+#include "platform/render/PointerInput.h"
 
 #include <SDL.h>
 
@@ -42,8 +42,6 @@ public:
 private:
     static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed);
     void handle(const SDL_Event& event);
-    void handleFinger(const SDL_TouchFingerEvent& finger);
-    Vec2 mouseToStage(float x, float y) const;
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;
@@ -51,7 +49,7 @@ private:
     WebSystem system_;
     Program program_;
     Renderer renderer_;
-    FirstFinger finger_;
+    PointerInput input_;
     double lastFrameMs_ = 0;
     bool presented_ = false;
     bool visible_ = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PointerAction.h"
+
 #include <SDL.h>
 
 namespace plonkaro {
@@ -9,7 +11,7 @@ namespace plonkaro {
 // their moves and lifts.
 class FirstFinger {
 public:
-    enum class Action { None, Down, Move, Up };
+    using Action = PointerAction;
 
     // What a finger event means for the one finger.
     Action take(const SDL_TouchFingerEvent& event) {

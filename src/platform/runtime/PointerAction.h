@@ -1,0 +1,8 @@
+#pragma once
+
+namespace plonkaro {
+
+// What happens to the game's one finger.
+enum class PointerAction { None, Down, Move, Up };
+
+} // namespace plonkaro

@@ -115,7 +115,7 @@ void BM_PuzzleFrameSoftware1080p(benchmark::State& state) {
     TextEngine text;
     PuzzleFrame scene(text, kOutputWidth, kOutputHeight);
     SoftwareTarget target(kOutputWidth, kOutputHeight, text);
-    target.draw(scene.stage);  // paints every texture once
+    target.draw(scene.stage); // paints every texture once
     const std::uint64_t painted = target.renderer().texturesCreated();
     int frame = 0;
     for (auto _ : state) {
@@ -160,7 +160,7 @@ void BM_MenuFrameSoftware2160p(benchmark::State& state) {
     test_support::TestProgram bench;
     Program& program = bench.program();
     SoftwareTarget target(kLargeWidth, kLargeHeight, program.text());
-    program.scheduler().advance(1500);  // past the menu's loading second
+    program.scheduler().advance(1500); // past the menu's loading second
     target.draw(program.stage());
     const std::uint64_t painted = target.renderer().texturesCreated();
     for (auto _ : state) target.draw(program.stage());
@@ -188,8 +188,9 @@ int main(int argc, char** argv) {
     using namespace plonkaro::bench;
     MedianReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    const std::pair<const char*, const char*> frames[] = {{"menu frame at 3840 x 2160", "BM_MenuFrameSoftware2160p"},
-                                                          {"puzzle frame at 3840 x 2160", "BM_PuzzleFrameSoftware2160p"}};
+    const std::pair<const char*, const char*> frames[] = {
+        {"menu frame at 3840 x 2160", "BM_MenuFrameSoftware2160p"},
+        {"puzzle frame at 3840 x 2160", "BM_PuzzleFrameSoftware2160p"}};
     for (const auto& [bar, name] : frames) {
         const auto us = reporter.microseconds(name);
         char figures[200];

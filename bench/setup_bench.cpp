@@ -137,7 +137,8 @@ void BM_PuzzleSetUpLetterFaces(benchmark::State& state) {
     const float scale = static_cast<float>(context.stage.width()) / 1100.0f;
     const int side = static_cast<int>(std::floor(100 * scale));
     std::vector<PictureRef> faces;
-    for (char c : kWord) faces.push_back(context.pictures.get(std::string("Buchstabe") + static_cast<char>(c - 'a' + 'A')));
+    for (char c : kWord)
+        faces.push_back(context.pictures.get(std::string("Buchstabe") + static_cast<char>(c - 'a' + 'A')));
     double setUpSeconds = 0, faceSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -160,7 +161,8 @@ BENCHMARK(BM_PuzzleSetUpLetterFaces)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_MenuFirstFrameSoftware(benchmark::State& state) {
     for (auto _ : state) {
         TestProgram bench;
-        SoftwareTarget target(bench.program().stage().width(), bench.program().stage().height(), bench.program().text());
+        SoftwareTarget target(bench.program().stage().width(), bench.program().stage().height(),
+                              bench.program().text());
         const auto start = Clock::now();
         target.draw(bench.program().stage());
         state.SetIterationTime(seconds(Clock::now() - start));
@@ -186,13 +188,13 @@ void BM_BackToTheMenuSoftware(benchmark::State& state) {
                 target.draw(program.stage());
             }
         };
-        frames(90);  // the menu, past its loading second
+        frames(90); // the menu, past its loading second
         bench.openPuzzle(animals());
         frames(30 * 60);
         const std::uint64_t before = target.renderer().texturesCreated();
         const auto start = Clock::now();
         program.backKey();
-        frames(30);  // the slide, and the menu at rest
+        frames(30); // the slide, and the menu at rest
         state.SetIterationTime(seconds(Clock::now() - start));
         state.counters["textures_painted"] = static_cast<double>(target.renderer().texturesCreated() - before);
     }
@@ -225,8 +227,10 @@ int main(int argc, char** argv) {
     const auto faces = reporter.microseconds("BM_PuzzleSetUpLetterFaces");
     const auto share = reporter.counter("BM_PuzzleSetUpLetterFaces", "faces_share");
     if (faces && share) {
-        std::printf("NOTE puzzle set-up: painting the ten letter faces takes %.3f ms, %.0f %% of a set-up timed in turn with it\n",
-                    *faces / 1000, 100 * *share);
+        std::printf(
+            "NOTE puzzle set-up: painting the ten letter faces takes %.3f ms, %.0f %% of a set-up timed in turn with "
+            "it\n",
+            *faces / 1000, 100 * *share);
     }
     if (const auto frame = reporter.microseconds("BM_MenuFirstFrameSoftware")) {
         std::printf("NOTE first frame of the menu, painted in software at 1280 x 720: %.1f ms\n", *frame / 1000);
@@ -234,8 +238,10 @@ int main(int argc, char** argv) {
     const auto back = reporter.microseconds("BM_BackToTheMenuSoftware");
     const auto painted = reporter.counter("BM_BackToTheMenuSoftware", "textures_painted");
     if (back && painted) {
-        std::printf("NOTE back from a puzzle of a minute to the menu, in software at 1280 x 720: %.0f textures "
-                    "painted, %.1f ms for the 30 frames of the slide back\n", *painted, *back / 1000);
+        std::printf(
+            "NOTE back from a puzzle of a minute to the menu, in software at 1280 x 720: %.0f textures "
+            "painted, %.1f ms for the 30 frames of the slide back\n",
+            *painted, *back / 1000);
     }
     return 0;
 }

@@ -38,7 +38,9 @@ public:
     void report(benchmark::State& state) {
         if (seconds_.empty()) return;
         std::sort(seconds_.begin(), seconds_.end());
-        auto at = [&](double q) { return seconds_[static_cast<size_t>(q * static_cast<double>(seconds_.size() - 1))] * 1e6; };
+        auto at = [&](double q) {
+            return seconds_[static_cast<size_t>(q * static_cast<double>(seconds_.size() - 1))] * 1e6;
+        };
         state.counters["median_us"] = at(0.5);
         state.counters["p99_us"] = at(0.99);
         state.counters["max_us"] = seconds_.back() * 1e6;

@@ -113,7 +113,10 @@ Prepared prepare(System& system, std::optional<std::filesystem::path> file) {
 class DesktopShell {
 public:
     DesktopShell(SDL_Window* window, SDL_Renderer* sdl, StartingSystem& system, Prepared prepared)
-        : window_(window), sdl_(sdl), system_(system), program_(std::move(prepared.program)),
+        : window_(window),
+          sdl_(sdl),
+          system_(system),
+          program_(std::move(prepared.program)),
           renderer_(sdl, program_->text()) {
         system_.videoReady();
         int w = 0, h = 0;
@@ -255,7 +258,8 @@ int main(int, char**) {
     std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
     SdlSession sdl;
     if (!sdl.ok) {
-        std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n", SDL_GetError());
+        std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n",
+                     SDL_GetError());
         return 1;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -40,8 +40,7 @@ double number(const std::string& text, const char* what) {
 double inRange(const std::string& text, const char* what, double low, double high) {
     const double value = number(text, what);
     if (value < low || value > high) {
-        throw ScriptError(std::string(what) + " " + text + " out of range (" + shown(low) + " to " + shown(high) +
-                          ")");
+        throw ScriptError(std::string(what) + " " + text + " out of range (" + shown(low) + " to " + shown(high) + ")");
     }
     return value;
 }

@@ -37,7 +37,7 @@ void ScriptRunner::start() {
 
 ScriptRunner::~ScriptRunner() {
     target_.reset();
-    program_.reset();  // before the temporary store goes
+    program_.reset(); // before the temporary store goes
 }
 
 void ScriptRunner::run(const ScriptLine& line) {
@@ -145,8 +145,8 @@ Vec2 ScriptRunner::controlCentre(const std::string& name) {
 
 void ScriptRunner::shot(const std::filesystem::path& file) {
     if (!target_) {
-        target_ = std::make_unique<SoftwareTarget>(program_->stage().width(), program_->stage().height(),
-                                                   program_->text());
+        target_ =
+            std::make_unique<SoftwareTarget>(program_->stage().width(), program_->stage().height(), program_->text());
     }
     target_->draw(program_->stage());
     if (!target_->savePng(file)) throw ProgramFailure("cannot write " + file.string());

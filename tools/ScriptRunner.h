@@ -16,12 +16,12 @@
 namespace plonkaro {
 class PuzzleView;
 class SoftwareTarget;
-}
+} // namespace plonkaro
 
 namespace plonkaro::script {
 
 struct RunnerOptions {
-    std::optional<std::filesystem::path> store;  // none: a temporary store
+    std::optional<std::filesystem::path> store; // none: a temporary store
     int width = 1280;
     int height = 720;
     std::uint64_t seed = 1;

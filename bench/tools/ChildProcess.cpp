@@ -31,9 +31,7 @@ test_support::Launch launchOf(const std::vector<std::string>& argv, ChildProcess
 }
 
 // The exit code, or 128 + the signal that ended it, as a shell tells it.
-int statusCode(const test_support::ExitStatus& status) {
-    return status.exited() ? status.code : 128 + status.signal;
-}
+int statusCode(const test_support::ExitStatus& status) { return status.exited() ? status.code : 128 + status.signal; }
 
 } // namespace
 
@@ -88,7 +86,7 @@ bool ChildProcess::waitUntilIdle(Clock::time_point deadline) const {
         std::getline(std::ifstream(proc + "/stat"), stat);
         std::getline(std::ifstream(proc + "/syscall"), syscall);
         if (stat.empty()) return false;
-        const auto state = stat.rfind(')');  // the name in brackets may hold spaces
+        const auto state = stat.rfind(')'); // the name in brackets may hold spaces
         const char s = state != std::string::npos && state + 2 < stat.size() ? stat[state + 2] : '?';
         if (s == 'Z' || s == 'X') return false;
         if (unread == 0 && s == 'S' && syscall.rfind(readingInput, 0) == 0) return true;

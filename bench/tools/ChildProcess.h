@@ -64,7 +64,7 @@ public:
 private:
     test_support::ChildProcess child_;
     long exitPeakKb_ = -1;
-    std::string pending_;  // read but not yet returned as a line
+    std::string pending_; // read but not yet returned as a line
 };
 
 } // namespace plonkaro::bench

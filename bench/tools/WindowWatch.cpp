@@ -27,7 +27,7 @@ struct WindowWatch::Impl {
     std::unique_ptr<Display, DisplayCloser> display;
     Window root = 0;
     int damageEvent = 0;
-    std::set<Window> created;  // top-level windows made since the last reset
+    std::set<Window> created; // top-level windows made since the last reset
     // Those of them that are mapped now, and since when. A program may map
     // a first window and replace it before it draws (SDL does so when its
     // renderer needs another visual): the window that counts is the one

@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        "bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::fprintf(stderr, "bare_sdl: cannot open a window: %s\n", SDL_GetError());
         return 1;

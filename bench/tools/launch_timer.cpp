@@ -41,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 struct Program {
     std::string label;
     std::vector<std::string> argv;
-    std::map<std::string, std::vector<double>> figures;  // figure -> one value per run
+    std::map<std::string, std::vector<double>> figures; // figure -> one value per run
     std::vector<std::string> failures;
     bool mesa = false;
 };
@@ -117,7 +117,8 @@ void report(const Program& p, int runs, bool window) {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "launch_timer: %s\n"
-                 "usage: launch_timer --exit|--window [--runs N] [--timeout MS] [--settle MS] [--fresh-data DIR] LABEL=PROGRAM...\n",
+                 "usage: launch_timer --exit|--window [--runs N] [--timeout MS] [--settle MS] [--fresh-data DIR] "
+                 "LABEL=PROGRAM...\n",
                  why);
     return 2;
 }
@@ -160,8 +161,10 @@ int main(int argc, char** argv) {
     if (window == exit) return usage("say either --exit or --window");
     if (programs.empty() || runs < 1) return usage("nothing to run");
 
-    const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(timeoutMs));
-    const auto settle = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(settleMs));
+    const auto timeout =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(timeoutMs));
+    const auto settle =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(settleMs));
     try {
         std::unique_ptr<WindowWatch> watch;
         if (window) watch = std::make_unique<WindowWatch>();
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
                 if (!freshData.empty()) {
                     const std::string folder = freshData + "/" + p.label + "-" + std::to_string(r);
                     std::filesystem::create_directories(folder);
-                    setenv("XDG_DATA_HOME", folder.c_str(), 1);  // the child inherits it
+                    setenv("XDG_DATA_HOME", folder.c_str(), 1); // the child inherits it
                 }
                 if (window) {
                     timeWindow(p, *watch, timeout, settle);

@@ -86,7 +86,8 @@ std::set<int> parsePoints(const std::string& text) {
 }
 
 int usage(const char* why) {
-    std::fprintf(stderr, "runner_soak: %s\nusage: runner_soak RUNNER [--puzzles N] [--at N,N,...] [--seed S] [--label L]\n",
+    std::fprintf(stderr,
+                 "runner_soak: %s\nusage: runner_soak RUNNER [--puzzles N] [--at N,N,...] [--seed S] [--label L]\n",
                  why);
     return 2;
 }

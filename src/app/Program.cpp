@@ -19,7 +19,7 @@ namespace plonkaro {
 
 namespace {
 constexpr const char* kRatingTable = "rating";
-}
+} // namespace
 
 Program::Program(ProgramOptions options, System& system)
     : system_(system), stage_(options.stageWidth, options.stageHeight), random_(options.seed) {
@@ -30,19 +30,18 @@ Program::Program(ProgramOptions options, System& system)
     store_ = options.store ? std::move(options.store) : std::make_unique<Store>(nullptr);
     std::unique_ptr<Audio> output = options.audio ? std::move(options.audio) : std::make_unique<SilentAudio>();
     audio_ = std::make_unique<RecordingAudio>(std::move(output), [this] { return scheduler_.now(); });
-    ads_ = std::make_unique<LocalAdService>(stage_, pictures_->get("houseBanner"), system_,
-                                            build::kSocialPageUrl, options.failAds);
+    ads_ = std::make_unique<LocalAdService>(stage_, pictures_->get("houseBanner"), system_, build::kSocialPageUrl,
+                                            options.failAds);
     rating_ = std::make_unique<LocalRatingService>(store_->table(kRatingTable), stage_, system_, *text_,
                                                    build::kAppStoreUrl, options.failRating);
     // The view classes keep a reference to the context, which needs the
     // navigator: the navigator is made first, the context right after it,
     // and no view is made before start().
-    app_ = std::make_unique<Quendrel>(
-        stage_, scheduler_, Navigator::ViewClasses{},
-        Quendrel::Services{system_, *audio_, *ads_, *rating_});
-    context_ = std::make_unique<ViewContext>(ViewContext{stage_, scheduler_, app_->navigator(), *store_, *audio_,
-                                                         system_, *ads_, random_, *text_, *pictures_, *sounds_,
-                                                         *tileFaces_});
+    app_ = std::make_unique<Quendrel>(stage_, scheduler_, Navigator::ViewClasses{},
+                                      Quendrel::Services{system_, *audio_, *ads_, *rating_});
+    context_ =
+        std::make_unique<ViewContext>(ViewContext{stage_, scheduler_, app_->navigator(), *store_, *audio_, system_,
+                                                  *ads_, random_, *text_, *pictures_, *sounds_, *tileFaces_});
     app_->navigator().setViewClasses(viewClasses(*context_));
     savingNotice_ = std::make_unique<SavingNotice>(stage_, *text_, *store_);
     scheduler_.setAfterEvent([this] { afterEvent(); });
@@ -51,7 +50,7 @@ Program::Program(ProgramOptions options, System& system)
 Program::~Program() {
     scheduler_.setAfterEvent(nullptr);
     savingNotice_.reset();
-    app_.reset();  // views go first: they hold references to everything else
+    app_.reset(); // views go first: they hold references to everything else
 }
 
 void Program::start() {
@@ -82,10 +81,17 @@ void Program::pointerUp(Vec2 p) {
 
 void Program::pointer(PointerAction action, Vec2 p) {
     switch (action) {
-    case PointerAction::Down: pointerDown(p); break;
-    case PointerAction::Move: pointerMove(p); break;
-    case PointerAction::Up: pointerUp(p); break;
-    case PointerAction::None: break;
+    case PointerAction::Down:
+        pointerDown(p);
+        break;
+    case PointerAction::Move:
+        pointerMove(p);
+        break;
+    case PointerAction::Up:
+        pointerUp(p);
+        break;
+    case PointerAction::None:
+        break;
     }
 }
 

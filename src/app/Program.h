@@ -30,9 +30,9 @@ struct ProgramOptions {
     int stageWidth = 1280;
     int stageHeight = 720;
     std::uint64_t seed = 1;
-    bool failAds = false;     // the advertising service throws on every call
-    bool failRating = false;  // the rating service throws on every call
-    std::unique_ptr<Audio> audio;  // the sound output; none: silent
+    bool failAds = false;         // the advertising service throws on every call
+    bool failRating = false;      // the rating service throws on every call
+    std::unique_ptr<Audio> audio; // the sound output; none: silent
 };
 
 // The whole program on a given system, without a window: the clock, the

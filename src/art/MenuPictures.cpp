@@ -134,7 +134,7 @@ PictureList menuPictures() {
     PictureList out;
     out.push_back(still("homeBackground", kHomeWidth, kHomeHeight, paintHomeBackground));
     Picture band = still("recta", kHomeWidth, 110, paintTopBand);
-    band.sameAcross = true;  // nothing in it but gradients from top to bottom
+    band.sameAcross = true; // nothing in it but gradients from top to bottom
     out.push_back(std::move(band));
     out.push_back(still("punkteScore", 70, 70, paintPointsCoin));
     out.push_back(still("myImage4", 200, 60, paintFollowBadge));

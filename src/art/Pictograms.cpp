@@ -35,15 +35,16 @@ PictogramParts lionHeadParts(Color color) {
 PictogramParts footballParts(Color color) {
     constexpr float kBall = 0.82f;
     const Color seam = darker(color, 0.35f);
-    return {"football.svg",
-            {
-                {"ball", {dropShadow(), solid(seam)}},
-                {"leather", {{Paint::radial({-kBall * 0.35f, -kBall * 0.4f}, kBall * 1.5f, palette::white,
-                                            lighter(color, 0.62f))}}},
-                {"seam", {solid(seam)}},
-                {"patch", {solid(color)}},
-                {"shine", {{Paint::solid(0xFFFFFF, 0.7f)}}},
-            }};
+    return {
+        "football.svg",
+        {
+            {"ball", {dropShadow(), solid(seam)}},
+            {"leather",
+             {{Paint::radial({-kBall * 0.35f, -kBall * 0.4f}, kBall * 1.5f, palette::white, lighter(color, 0.62f))}}},
+            {"seam", {solid(seam)}},
+            {"patch", {solid(color)}},
+            {"shine", {{Paint::solid(0xFFFFFF, 0.7f)}}},
+        }};
 }
 
 PictogramParts appleParts(Color color) {
@@ -53,8 +54,7 @@ PictogramParts appleParts(Color color) {
     return {"apple.svg",
             {
                 {"body",
-                 {dropShadow(),
-                  {Paint::radial({-0.25f, -0.2f}, 1.05f, lighter(color, 0.35f), darker(color, 0.18f))}}},
+                 {dropShadow(), {Paint::radial({-0.25f, -0.2f}, 1.05f, lighter(color, 0.35f), darker(color, 0.18f))}}},
                 {"shine", {{Paint::solid(0xFFFFFF, 0.45f)}}},
                 {"stem", {solid(rgb(0x6B4020))}},
                 {"leaf", {{Paint::linear(leafStalk, leafTip, darker(leaf, 0.1f), lighter(leaf, 0.2f))}}},
@@ -90,7 +90,7 @@ PictogramParts skylineParts(Color color) {
 
 void paintPictogram(Canvas& canvas, Vec2 center, float radius, const PictogramParts& parts) {
     const std::optional<std::vector<DrawingPath>> drawing = readDrawing(artFile(parts.file));
-    if (!drawing) return;  // the pictogram tests read every drawing
+    if (!drawing) return; // the pictogram tests read every drawing
     canvas.save();
     canvas.translate(center.x, center.y);
     canvas.scale(radius, radius);

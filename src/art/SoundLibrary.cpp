@@ -15,17 +15,17 @@ using namespace synth;
 constexpr std::size_t kEighth = 12600;
 constexpr int kEighthsPerBar = 8;
 constexpr int kBars = 4;
-constexpr std::size_t kLoopFrames = kEighth * kEighthsPerBar * kBars;  // about 9.1 s
+constexpr std::size_t kLoopFrames = kEighth * kEighthsPerBar * kBars; // about 9.1 s
 
 constexpr int kRest = 0;
 
 // Four bars over C, G, A minor and F; the last bar steps down to the E
 // that opens the first, so the loop closes on itself.
-constexpr std::array<int, kEighthsPerBar * kBars> kMelody = {
-    76, kRest, 79, kRest, 84, 83, 79, 76,  // C
-    74, kRest, 79, kRest, 83, 81, 79, 74,  // G
-    76, kRest, 81, kRest, 84, 83, 81, 76,  // Am
-    77, kRest, 81, kRest, 79, 77, 76, 74,  // F
+constexpr std::array<int, kEighthsPerBar* kBars> kMelody = {
+    76, kRest, 79, kRest, 84, 83, 79, 76, // C
+    74, kRest, 79, kRest, 83, 81, 79, 74, // G
+    76, kRest, 81, kRest, 84, 83, 81, 76, // Am
+    77, kRest, 81, kRest, 79, 77, 76, 74, // F
 };
 
 // One quarter-note bass line per bar: root, fifth, octave, fifth.
@@ -53,8 +53,7 @@ Timbre pluckedBass() { return {{{1.0, 1.0, 380.0}, {2.0, 0.30, 130.0}, {3.0, 0.1
 // fundamental makes it shimmer; the harmonic overtones are kept well below
 // the fundamental so the tune reads clearly.
 Timbre bell() {
-    return {{{1.0, 1.0, 420.0}, {1.003, 0.35, 500.0}, {2.0, 0.20, 180.0}, {3.0, 0.06, 90.0}, {4.0, 0.07, 35.0}},
-            3.0};
+    return {{{1.0, 1.0, 420.0}, {1.003, 0.35, 500.0}, {2.0, 0.20, 180.0}, {3.0, 0.06, 90.0}, {4.0, 0.07, 35.0}}, 3.0};
 }
 
 SoundRef makeMusic() {
@@ -99,7 +98,7 @@ SoundRef makeMusic() {
 // E5, G5, C6: up the major chord to its keynote, the last note left to ring.
 SoundRef makeJingle() {
     constexpr std::size_t kLength = 52920;  // 1.2 s
-    constexpr std::size_t kNoteStep = 7938;  // 0.18 s
+    constexpr std::size_t kNoteStep = 7938; // 0.18 s
     constexpr std::array<int, 3> kNotes = {76, 79, 84};
     constexpr std::array<double, 3> kPans = {-0.3, 0.0, 0.3};
 

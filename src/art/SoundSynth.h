@@ -38,7 +38,7 @@ private:
 struct Partial {
     double ratio;
     double amplitude;
-    double decayMs;  // time for the partial to fall to 1/e
+    double decayMs; // time for the partial to fall to 1/e
 };
 
 // How a struck instrument sounds: its partials and how fast it is struck.
@@ -49,8 +49,8 @@ struct Timbre {
 
 // A struck tone of at most lengthFrames, faded out over releaseMs at its
 // end, or sooner where it has died away anyway.
-std::vector<float> strike(const Timbre& timbre, double frequency, double amplitude,
-                          std::size_t lengthFrames, double releaseMs);
+std::vector<float> strike(const Timbre& timbre, double frequency, double amplitude, std::size_t lengthFrames,
+                          double releaseMs);
 
 // A soft bass drum: a sine that drops in pitch as it dies.
 std::vector<float> kick(double amplitude);

@@ -10,8 +10,8 @@ namespace plonkaro {
 
 // What the device was asked that the program's state includes.
 struct DeviceRequests {
-    bool quit = false;       // the program asked to end
-    bool keepAwake = false;  // the program asked to keep the screen on
+    bool quit = false;      // the program asked to end
+    bool keepAwake = false; // the program asked to keep the screen on
 };
 
 // The state of the program as one JSON object: what the headless runner's

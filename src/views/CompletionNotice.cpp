@@ -2,8 +2,8 @@
 
 namespace plonkaro {
 
-CompletionNotice addCompletionNotice(Node& parent, const PictureLibrary& pictures,
-                                     const CompletionNoticePlaces& places, float scale) {
+CompletionNotice addCompletionNotice(Node& parent, const PictureLibrary& pictures, const CompletionNoticePlaces& places,
+                                     float scale) {
     auto place = [&](const char* name, const char* picture, Vec2 at) {
         auto image = make<Image>(pictures.get(picture));
         image->name = name;

@@ -28,9 +28,8 @@ constexpr std::array<TapHandler, 4> kTapHandlers{
     &MarvoltHomeView::button5_clickHandler, &MarvoltHomeView::button6_clickHandler};
 constexpr std::array<TimerHandler, 4> kLoadingHandlers{&MarvoltHomeView::loadLevels, &MarvoltHomeView::loadLevels3,
                                                        &MarvoltHomeView::loadLevels5, &MarvoltHomeView::loadLevels7};
-constexpr std::array<TapHandler, 4> kForwardHandlers{
-    &MarvoltHomeView::loadLevels2, &MarvoltHomeView::loadLevels4, &MarvoltHomeView::loadLevels6,
-    &MarvoltHomeView::loadLevels8};
+constexpr std::array<TapHandler, 4> kForwardHandlers{&MarvoltHomeView::loadLevels2, &MarvoltHomeView::loadLevels4,
+                                                     &MarvoltHomeView::loadLevels6, &MarvoltHomeView::loadLevels8};
 
 constexpr double kLoadingMs = 1000;
 
@@ -51,8 +50,8 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     // the stage shows is painted (a view sliding in or out covers the rest).
     const PictureRef backdrop = context_.pictures.get("homeBackground");
     const float backdropScale = std::max(s, static_cast<float>(stageWidth()) / backdrop->width);
-    background_ = make<Image>(
-        context_.pictures.cropped("homeBackground", static_cast<float>(stageWidth()) / backdropScale, backdrop->height));
+    background_ = make<Image>(context_.pictures.cropped(
+        "homeBackground", static_cast<float>(stageWidth()) / backdropScale, backdrop->height));
     background_->setScale(backdropScale);
     addChild(background_);
     const PictureRef band = context_.pictures.get("recta");
@@ -238,7 +237,8 @@ void MarvoltHomeView::spinLoader() {
     // to come are painted, one a frame, so that it starts at once.
     if (facesPrepared_ < 26) {
         const std::string letter = std::string("Buchstabe") + static_cast<char>('A' + facesPrepared_++);
-        context_.tileFaces.prepare(*context_.pictures.get(letter), static_cast<float>(design::puzzleScale(context_.stage.width())));
+        context_.tileFaces.prepare(*context_.pictures.get(letter),
+                                   static_cast<float>(design::puzzleScale(context_.stage.width())));
     }
 }
 

@@ -107,8 +107,8 @@ void PuzzleView::showCompletionNotice() {
     containerEndResult->addChild(square);
 
     const CompletionNotice notice = addCompletionNotice(
-        *this, context_.pictures, {{W - 160 * s, H / 2 - 114 * s}, {W - 190 * s, H / 2 + 35 * s}, {W + 60 * s, H / 2 + 35 * s}},
-        s);
+        *this, context_.pictures,
+        {{W - 160 * s, H / 2 - 114 * s}, {W - 190 * s, H / 2 + 35 * s}, {W + 60 * s, H / 2 + 35 * s}}, s);
     img2 = notice.img2;
     img3 = notice.img3;
     img4 = notice.img4;

@@ -12,7 +12,7 @@ namespace plonkaro {
 
 namespace {
 constexpr int kMusicLoops = 20;
-}
+} // namespace
 
 void PuzzleView::erfolg() {
     if (soundIsOn()) sndChannel = context_.audio.play(snd, 0, kMusicLoops);
@@ -33,7 +33,7 @@ void PuzzleView::callout1_clickHandler(PointerEvent&) {
 
 // One switch per opening of the menu: the handler unbinds itself.
 void PuzzleView::soundManager(PointerEvent&) {
-    Store::Batch batch(context_.store);  // the switch reads what it writes over
+    Store::Batch batch(context_.store); // the switch reads what it writes over
     const std::optional<Json> sound = context_.store.read(keys::kSound);
     const std::string value = sound && sound->is_string() ? sound->get<std::string>() : std::string();
     if (value == keys::kSoundOff) {

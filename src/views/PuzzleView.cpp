@@ -40,9 +40,9 @@ const float kRestitutionThreshold = 3 * kGravity.y * physics::kStepSeconds;
 // One fixed spawn point per letter a..z, in design units; every copy of a
 // letter starts at the same point, and a and b share one.
 const std::array<PuzzleView::Spawn, 26> PuzzleView::kSpawnPoints{{
-    {350, 60}, {350, 60}, {340, 50}, {340, 80}, {50, 60},  {60, 50},  {70, 60},  {80, 70},  {300, 80},
-    {100, 90}, {110, 100}, {120, 110}, {130, 120}, {140, 60}, {150, 50}, {160, 70}, {170, 80}, {180, 100},
-    {190, 50}, {200, 60}, {210, 70}, {220, 80}, {330, 90}, {240, 100}, {250, 110}, {260, 120},
+    {350, 60}, {350, 60},  {340, 50},  {340, 80},  {50, 60},  {60, 50},   {70, 60},   {80, 70},   {300, 80},
+    {100, 90}, {110, 100}, {120, 110}, {130, 120}, {140, 60}, {150, 50},  {160, 70},  {170, 80},  {180, 100},
+    {190, 50}, {200, 60},  {210, 70},  {220, 80},  {330, 90}, {240, 100}, {250, 110}, {260, 120},
 }};
 
 PuzzleView::PuzzleView(ViewContext& context, const Category& category)

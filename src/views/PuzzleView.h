@@ -192,7 +192,7 @@ private:
     b2Body* _groundBody2 = nullptr;
     b2Body* _groundBody3 = nullptr;
     b2Body* _groundBody4 = nullptr;
-    b2Body* jointAnchor_ = nullptr;  // the static body without fixture that holds the drag joints
+    b2Body* jointAnchor_ = nullptr; // the static body without fixture that holds the drag joints
     std::vector<b2Vec2> tilePolygon_;
 
     // Timers.

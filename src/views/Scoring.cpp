@@ -72,8 +72,8 @@ SolveOutcome recordSolve(Store& store, const Category& category, std::vector<std
     addSolvePoints(store, category.pointsKey, outcome.points);
     // A record's line shows the new record, which is this time.
     const std::string recordText = outcome.record ? std::to_string(t) : recordLineText(storedRecord);
-    outcome.text = "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " +
-                   std::to_string(outcome.points);
+    outcome.text =
+        "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " + std::to_string(outcome.points);
     if (outcome.record) store.write(keys::kRecordTime, t);
     return outcome;
 }

@@ -19,10 +19,8 @@ Maker maker() {
 
 std::map<std::string, Maker, std::less<>> makers() {
     return {
-        {"MarvoltHomeView", maker<MarvoltHomeView>()},
-        {"Game", maker<Game>()},
-        {"Game2Sport", maker<Game2Sport>()},
-        {"Game3Nahrung", maker<Game3Nahrung>()},
+        {"MarvoltHomeView", maker<MarvoltHomeView>()}, {"Game", maker<Game>()},
+        {"Game2Sport", maker<Game2Sport>()},           {"Game3Nahrung", maker<Game3Nahrung>()},
         {"Game4Staedte", maker<Game4Staedte>()},
     };
 }

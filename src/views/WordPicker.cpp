@@ -24,8 +24,7 @@ std::size_t drawStartIndex(double u) {
     return static_cast<std::size_t>(start);
 }
 
-std::optional<std::size_t> runTestChain(const WordCatalogue& catalogue,
-                                        const std::vector<std::string>& solved,
+std::optional<std::size_t> runTestChain(const WordCatalogue& catalogue, const std::vector<std::string>& solved,
                                         std::size_t start) {
     // Every index from 0 to the last is tested in turn, but a test acts only
     // when the current index has reached it: a solved word hands on to the

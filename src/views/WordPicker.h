@@ -33,8 +33,7 @@ std::size_t drawStartIndex(double u);
 // whose word is not solved, or nothing when every word from `start` to the
 // last is solved. The pass never wraps around to the front; the caller draws
 // a new start instead, which is what gives the later words their shares.
-std::optional<std::size_t> runTestChain(const WordCatalogue& catalogue,
-                                        const std::vector<std::string>& solved,
+std::optional<std::size_t> runTestChain(const WordCatalogue& catalogue, const std::vector<std::string>& solved,
                                         std::size_t start);
 
 // What the picker decided: either the word at a catalogue index, or that the
@@ -66,8 +65,7 @@ concept UniformSource = requires(Source& source) {
 // exactly one number from `random`, also the one that finds the list complete
 // and every redraw, so a seeded run picks the same words every time.
 template <UniformSource Source>
-WordPick pickWord(const WordCatalogue& catalogue, const std::vector<std::string>& solved,
-                  Source& random) {
+WordPick pickWord(const WordCatalogue& catalogue, const std::vector<std::string>& solved, Source& random) {
     // With at most 49 entries some catalogue word is unsolved, so some start
     // index finds it and the redraws end.
     for (;;) {

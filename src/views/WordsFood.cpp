@@ -6,17 +6,12 @@ namespace plonkaro {
 // lists names an animal.
 const WordCatalogue& foodWords() {
     static constexpr WordCatalogue words = {
-        "brot",      "brot",      "apfel",     "banane",    "birne",
-        "kirsche",   "tomate",    "gurke",     "nudeln",    "reis",
-        "suppe",     "pizza",     "salat",     "wurst",     "schinken",
-        "milch",     "butter",    "honig",     "zucker",    "salz",
-        "kuchen",    "torte",     "keks",      "wasser",    "kaffee",
-        "saft",      "bier",      "wein",      "limonade",  "zitrone",
-        "orange",    "melone",    "karotte",   "zwiebel",   "paprika",
-        "spinat",    "bohnen",    "pilze",     "mais",      "joghurt",
-        "quark",     "sahne",     "pudding",   "brezel",    "lachs",
-        "kartoffel", "knoblauch", "schnitzel", "spaghetti", "marmelade",
-        "kakao",
+        "brot",      "brot",      "apfel",     "banane",    "birne",     "kirsche",  "tomate",  "gurke",   "nudeln",
+        "reis",      "suppe",     "pizza",     "salat",     "wurst",     "schinken", "milch",   "butter",  "honig",
+        "zucker",    "salz",      "kuchen",    "torte",     "keks",      "wasser",   "kaffee",  "saft",    "bier",
+        "wein",      "limonade",  "zitrone",   "orange",    "melone",    "karotte",  "zwiebel", "paprika", "spinat",
+        "bohnen",    "pilze",     "mais",      "joghurt",   "quark",     "sahne",    "pudding", "brezel",  "lachs",
+        "kartoffel", "knoblauch", "schnitzel", "spaghetti", "marmelade", "kakao",
     };
     return words;
 }

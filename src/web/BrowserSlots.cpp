@@ -11,19 +11,15 @@ namespace {
 // Each takes the name of the slot's entry; the page's side is in
 // web/shell/page.js. Loads give text from malloc, or null.
 EM_JS(char*, plonkaro_js_local_load, (), { return Module.plonkaroStore.localLoad(); });
-EM_JS(int, plonkaro_js_local_save, (const char* document), {
-    return Module.plonkaroStore.localSave(UTF8ToString(document));
-});
-EM_JS(void, plonkaro_js_local_keep_aside, (const char* document), {
-    Module.plonkaroStore.localKeepAside(UTF8ToString(document));
-});
+EM_JS(int, plonkaro_js_local_save, (const char* document),
+      { return Module.plonkaroStore.localSave(UTF8ToString(document)); });
+EM_JS(void, plonkaro_js_local_keep_aside, (const char* document),
+      { Module.plonkaroStore.localKeepAside(UTF8ToString(document)); });
 EM_JS(char*, plonkaro_js_idb_load, (), { return Module.plonkaroStore.idbLoad(); });
-EM_JS(int, plonkaro_js_idb_save, (const char* document), {
-    return Module.plonkaroStore.idbSave(UTF8ToString(document));
-});
-EM_JS(void, plonkaro_js_idb_keep_aside, (const char* document), {
-    Module.plonkaroStore.idbKeepAside(UTF8ToString(document));
-});
+EM_JS(int, plonkaro_js_idb_save, (const char* document),
+      { return Module.plonkaroStore.idbSave(UTF8ToString(document)); });
+EM_JS(void, plonkaro_js_idb_keep_aside, (const char* document),
+      { Module.plonkaroStore.idbKeepAside(UTF8ToString(document)); });
 
 std::optional<std::string> taken(char* text) {
     if (!text) return std::nullopt;

@@ -8,12 +8,10 @@ namespace plonkaro {
 
 namespace {
 
-EM_JS(void, plonkaro_js_sound_buffer, (int id, const std::int16_t* pcm, int frames, int rate), {
-    Module.plonkaroSound.buffer(id, HEAP16.subarray(pcm >> 1, (pcm >> 1) + frames * 2), frames, rate);
-});
-EM_JS(void, plonkaro_js_sound_play, (int id, int channel, double startMs, double lengthMs, int loops), {
-    Module.plonkaroSound.play(id, channel, startMs, lengthMs, loops);
-});
+EM_JS(void, plonkaro_js_sound_buffer, (int id, const std::int16_t* pcm, int frames, int rate),
+      { Module.plonkaroSound.buffer(id, HEAP16.subarray(pcm >> 1, (pcm >> 1) + frames * 2), frames, rate); });
+EM_JS(void, plonkaro_js_sound_play, (int id, int channel, double startMs, double lengthMs, int loops),
+      { Module.plonkaroSound.play(id, channel, startMs, lengthMs, loops); });
 EM_JS(void, plonkaro_js_sound_stop, (int channel), { Module.plonkaroSound.stop(channel); });
 EM_JS(void, plonkaro_js_sound_stop_all, (), { Module.plonkaroSound.stopAll(); });
 EM_JS(void, plonkaro_js_sound_forget, (), { Module.plonkaroSound.forget(); });

@@ -15,9 +15,8 @@ namespace plonkaro {
 
 namespace {
 
-EM_JS(void, plonkaro_js_first_frame, (int stageWidth, int stageHeight), {
-    Module.plonkaroPage.firstFramePresented(stageWidth, stageHeight);
-});
+EM_JS(void, plonkaro_js_first_frame, (int stageWidth, int stageHeight),
+      { Module.plonkaroPage.firstFramePresented(stageWidth, stageHeight); });
 
 // A long stall (a hidden page, a debugger) is not played back all at once.
 constexpr double kLongestStepMs = 250.0;
@@ -27,7 +26,10 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 } // namespace
 
 WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed)
-    : window_(window), sdl_(renderer), seed_(seed), program_(options(stageWidth, stageHeight, seed), system_),
+    : window_(window),
+      sdl_(renderer),
+      seed_(seed),
+      program_(options(stageWidth, stageHeight, seed), system_),
       renderer_(renderer, program_.text()) {
     program_.start();
     lastFrameMs_ = emscripten_get_now();
@@ -91,8 +93,7 @@ std::string WebGame::layoutJson() const {
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     const Rect r = renderer_.stageRect();
-    return Json{{"stage", {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}}, {"canvas", {{"w", ow}, {"h", oh}}}}
-        .dump();
+    return Json{{"stage", {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}}, {"canvas", {{"w", ow}, {"h", oh}}}}.dump();
 }
 
 void WebGame::handle(const SDL_Event& e) {

@@ -21,12 +21,10 @@ using namespace plonkaro;
 // The screen's size in device pixels, held in landscape; rounded down as
 // SDL rounds the canvas's backing store, so that a full-screen canvas
 // shows the stage with no bar at all.
-EM_JS(int, plonkaro_js_landscape_width, (), {
-    return Math.floor(Math.max(screen.width, screen.height) * (window.devicePixelRatio || 1));
-});
-EM_JS(int, plonkaro_js_landscape_height, (), {
-    return Math.floor(Math.min(screen.width, screen.height) * (window.devicePixelRatio || 1));
-});
+EM_JS(int, plonkaro_js_landscape_width, (),
+      { return Math.floor(Math.max(screen.width, screen.height) * (window.devicePixelRatio || 1)); });
+EM_JS(int, plonkaro_js_landscape_height, (),
+      { return Math.floor(Math.min(screen.width, screen.height) * (window.devicePixelRatio || 1)); });
 EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(UTF8ToString(why)); });
 
 struct WindowDeleter {
@@ -42,7 +40,7 @@ struct WebApp {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<WebGame> game;
-    std::string reply;  // the text last handed to the page
+    std::string reply; // the text last handed to the page
 };
 
 // The one application object.
@@ -65,9 +63,7 @@ EMSCRIPTEN_KEEPALIVE void plonkaro_page_visible(int visible) {
 
 EMSCRIPTEN_KEEPALIVE int plonkaro_back_key() { return app && app->game && app->game->backKey() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE const char* plonkaro_dump() {
-    return app && app->game ? reply(app->game->dumpJson()) : nullptr;
-}
+EMSCRIPTEN_KEEPALIVE const char* plonkaro_dump() { return app && app->game ? reply(app->game->dumpJson()) : nullptr; }
 
 EMSCRIPTEN_KEEPALIVE int plonkaro_set(const char* key, const char* jsonText) {
     return app && app->game && app->game->setStoreValue(key, jsonText) ? 1 : 0;

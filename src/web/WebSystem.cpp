@@ -8,9 +8,7 @@ namespace {
 
 // The page's side of these requests lives in web/shell/page.js.
 EM_JS(void, plonkaro_js_keep_awake, (), { Module.plonkaroPage.keepAwake(); });
-EM_JS(void, plonkaro_js_open_url, (const char* url), {
-    window.open(UTF8ToString(url), "_blank", "noopener");
-});
+EM_JS(void, plonkaro_js_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, plonkaro_js_leave, (), { Module.plonkaroPage.leave(); });
 
 } // namespace

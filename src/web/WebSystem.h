@@ -12,7 +12,7 @@ public:
     void openUrl(const std::string& url) override;
     // The page goes back in the browser's history, leaving the game.
     void quit() override;
-    void reclaimMemory() override {}  // the browser's collector decides
+    void reclaimMemory() override {} // the browser's collector decides
 
     bool quitRequested() const { return quitRequested_; }
     bool keptAwake() const { return keptAwake_; }

@@ -37,7 +37,7 @@ bool lockIsHeld(const std::filesystem::path& lockFile, std::chrono::milliseconds
         const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            ::close(fd);  // releases the lock if this test took it
+            ::close(fd); // releases the lock if this test took it
             if (held) return true;
         }
         std::this_thread::sleep_for(20ms);
@@ -71,7 +71,7 @@ TEST(DesktopGame, ASecondCopyLeavesTheStoreAlone) {
          ++i) {
         std::this_thread::sleep_for(20ms);
     }
-    first.signal(SIGSTOP);  // so that nothing but the second copy could change the files now
+    first.signal(SIGSTOP); // so that nothing but the second copy could change the files now
     const std::string storeBefore = contentOf(storeFile);
     const std::string logBefore = contentOf(storeFile.string() + "-wal");
     const auto namesBefore = TempFolder::namesIn(storeFile.parent_path());
@@ -113,7 +113,7 @@ TEST(DesktopGame, WithoutADataFolderPlaysInMemoryAndWritesNoFile) {
         if (!said) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(said) << contentOf(dir / "game.err");
-    std::this_thread::sleep_for(1s);  // the menu is up and has written its defaults
+    std::this_thread::sleep_for(1s); // the menu is up and has written its defaults
     EXPECT_TRUE(game.running()) << contentOf(dir / "game.err");
     game.signal(SIGTERM);
     ASSERT_TRUE(game.waitFor(20s));

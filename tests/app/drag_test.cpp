@@ -29,7 +29,7 @@ struct SettledPuzzle : ::testing::Test {
 
 TEST_F(SettledPuzzle, APressBesideTheTilesThenASlideOntoOneTakesItOnThatFrame) {
     const Vec2 target = tile(0);
-    const Vec2 empty{target.x, 60};  // high above the resting tiles
+    const Vec2 empty{target.x, 60}; // high above the resting tiles
     p->pointerDown(empty);
     frame();
     frame();
@@ -70,11 +70,11 @@ TEST_F(SettledPuzzle, TheHeldTileFollowsTheFingerAndIsLetGoOnTheFrameAfterReleas
     EXPECT_TRUE(view().my_array2[0]->IsAwake());
 
     p->pointerUp(goal);
-    EXPECT_EQ(view().heldPosition(), 0u);  // the joints go in the next drag step
+    EXPECT_EQ(view().heldPosition(), 0u); // the joints go in the next drag step
     frame();
     EXPECT_FALSE(view().heldPosition());
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_GT(tile(0).y, now.y);  // falls freely again
+    EXPECT_GT(tile(0).y, now.y); // falls freely again
 }
 
 TEST_F(SettledPuzzle, EveryPressCountsOnATileOrNotEvenWithinOneFrame) {
@@ -86,7 +86,7 @@ TEST_F(SettledPuzzle, EveryPressCountsOnATileOrNotEvenWithinOneFrame) {
     p->pointerUp(tile(0));
     frame();
     EXPECT_EQ(presses(), 2);
-    EXPECT_FALSE(view().heldPosition());  // press and release between two frames hold nothing
+    EXPECT_FALSE(view().heldPosition()); // press and release between two frames hold nothing
 }
 
 TEST_F(SettledPuzzle, ASpriteShowsItsBodysAngleInDegrees) {

@@ -20,7 +20,7 @@ using test_support::TestProgram;
 
 struct Opening {
     int category;
-    bool viaNextButton;  // else a tap on the category's box in the menu
+    bool viaNextButton; // else a tap on the category's box in the menu
 };
 
 std::string describe(const Opening& o) {
@@ -66,7 +66,8 @@ std::string lossAfter(const Opening& opening, int frames) {
     TestProgram p;
     std::ostringstream faults;
     if (opening.viaNextButton && !showResultButtons(p, c)) return "no result buttons to tap";
-    const Node* control = visibleControl(*p->navigator().activeView(), opening.viaNextButton ? "_tryagain" : c.boxField);
+    const Node* control =
+        visibleControl(*p->navigator().activeView(), opening.viaNextButton ? "_tryagain" : c.boxField);
     if (!control) return "nothing to tap";
     tapOn(*p, *control);
     const Json before = p->store().all();
@@ -100,9 +101,8 @@ TEST_P(FocusLossWhileAPuzzleOpens, LeavesAFreshSilentMenuAndNothingWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCategory, FocusLossWhileAPuzzleOpens,
-                         ::testing::Values(Opening{1, false}, Opening{2, false}, Opening{3, false},
-                                           Opening{4, false}, Opening{1, true}, Opening{2, true},
-                                           Opening{3, true}, Opening{4, true}),
+                         ::testing::Values(Opening{1, false}, Opening{2, false}, Opening{3, false}, Opening{4, false},
+                                           Opening{1, true}, Opening{2, true}, Opening{3, true}, Opening{4, true}),
                          [](const ::testing::TestParamInfo<Opening>& paramInfo) {
                              return std::string(category(paramInfo.param.category).puzzleView) +
                                     (paramInfo.param.viaNextButton ? "ViaNext" : "ViaBox");

@@ -10,8 +10,8 @@ namespace {
 
 using test_support::layWordOnFloor;
 using test_support::RawDatabase;
-using test_support::TempFolder;
 using test_support::stderrLinesOf;
+using test_support::TempFolder;
 using test_support::TestProgram;
 
 const std::string kDeepList(100000, '[');
@@ -81,7 +81,7 @@ TEST(HostileValues, DeeplyNestedValuesReadAsNotThereThroughStartAndASolve) {
 TEST(HostileValues, AValueTheMenuRepairsIsKeptFirst) {
     TempFolder dir;
     const auto file = dir / "store.sqlite";
-    const std::string flippedList = "[\"hund\".\"katze\"]";  // ',' with one bit flipped
+    const std::string flippedList = "[\"hund\".\"katze\"]"; // ',' with one bit flipped
     prepareStore(file, {{"allePunkte", "500abc"}, {"animals", flippedList}, {"sound", "\"an\""}});
 
     std::unique_ptr<TestProgram> program;

@@ -30,13 +30,13 @@ struct StageSize {
 std::string sizeName(StageSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 void PrintTo(StageSize size, std::ostream* out) { *out << sizeName(size); }
 
-constexpr int kHoldFrames = 9;    // 300 ms at 30 frames a second
-constexpr int kRestFrames = 600;  // how long a drop may take to come to rest
+constexpr int kHoldFrames = 9;   // 300 ms at 30 frames a second
+constexpr int kRestFrames = 600; // how long a drop may take to come to rest
 constexpr std::size_t kDropsPerSize = 600;
 
 // What became of one drop.
 struct Drop {
-    double landing = 0;      // tile widths between the centre at release and at rest, sideways
+    double landing = 0; // tile widths between the centre at release and at rest, sideways
     bool neighbourMoved = false;
 };
 
@@ -98,7 +98,7 @@ public:
 
         program_->pointerDown(grip);
         frames(1);
-        if (view().heldPosition() != held) return std::nullopt;  // another tile lay on top there
+        if (view().heldPosition() != held) return std::nullopt; // another tile lay on top there
         finger_ = grip;
         const float high = ceiling + 0.5f * side_;
         const float low = floor - 1.4f * side_;
@@ -193,9 +193,9 @@ class TileLanding : public ::testing::TestWithParam<StageSize> {};
 // 0.79 and the neighbours move in 22 % and 26 % of the drops.
 TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     const Figures f = measure(GetParam());
-    std::cout << sizeName(GetParam()) << ": " << f.drops << " drops, landing from the release point in tile widths: median "
-              << f.median << ", worst " << f.worst << "; drops that moved an untouched tile by half a tile: "
-              << f.neighbourRate * 100 << " %\n";
+    std::cout << sizeName(GetParam()) << ": " << f.drops
+              << " drops, landing from the release point in tile widths: median " << f.median << ", worst " << f.worst
+              << "; drops that moved an untouched tile by half a tile: " << f.neighbourRate * 100 << " %\n";
     RecordProperty("median", std::to_string(f.median));
     RecordProperty("worst", std::to_string(f.worst));
     RecordProperty("neighbourRate", std::to_string(f.neighbourRate));

@@ -54,9 +54,10 @@ protected:
 };
 
 TEST_F(Menu, AFreshInstallHoldsExactlyTheDefaults) {
-    const Json expected = {{"allePunkte", 0}, {"punkteLvl1", 0}, {"punkteLvl2", 0}, {"punkteLvl3", 0},
-                           {"punkteLvl4", 0}, {"active", "yes"}, {"sound", "an"},   {"animals", Json::array()},
-                           {"sport", Json::array()}, {"nahrung", Json::array()}, {"staedte", Json::array()}};
+    const Json expected = {
+        {"allePunkte", 0},        {"punkteLvl1", 0},          {"punkteLvl2", 0},         {"punkteLvl3", 0},
+        {"punkteLvl4", 0},        {"active", "yes"},          {"sound", "an"},           {"animals", Json::array()},
+        {"sport", Json::array()}, {"nahrung", Json::array()}, {"staedte", Json::array()}};
     EXPECT_EQ(p->store().all(), expected);
     EXPECT_EQ(label("lblPunkte"), "0");
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(label(category(n).progressLabel), "0 / 50");
@@ -67,7 +68,7 @@ TEST_F(Menu, StoredValuesAreShownAndRepairedAsTheyRead) {
     p->store().write(keys::kSound, "aus");
     p->store().write(keys::kSolvedSport, nullptr);
     p->store().write(keys::kSolvedAnimals, allWords(category(1), 12));
-    p->store().write(keys::kSolvedCities, 7);  // not a list: no progress
+    p->store().write(keys::kSolvedCities, 7); // not a list: no progress
     reopenMenu();
     EXPECT_EQ(label("lblPunkte"), "-100");
     EXPECT_EQ(label("lblFortschrittLvl1"), "12 / 50");
@@ -89,7 +90,7 @@ TEST_F(Menu, FortyNineWordsLaunchFiftyShowTheNotice) {
     EXPECT_TRUE(home().loadingShown());
     EXPECT_FALSE(shown("_tiereBox"));
     EXPECT_FALSE(shown("myImage4"));
-    EXPECT_TRUE(shown("lblPunkte"));  // the total stays during the loading second
+    EXPECT_TRUE(shown("lblPunkte")); // the total stays during the loading second
     EXPECT_TRUE(shown("punkteScore"));
     p.wait(900);
     EXPECT_EQ(p->navigator().stack().back(), "MarvoltHomeView");
@@ -129,7 +130,7 @@ TEST_F(Menu, ForwardResetsOnlyTheCategoryWhoseNoticeIsOpen) {
     tap("_staedteBox");
     tap("img4");
     EXPECT_TRUE(home().loadingShown());
-    EXPECT_FALSE(shown("lblPunkte"));  // hidden since the notice
+    EXPECT_FALSE(shown("lblPunkte")); // hidden since the notice
     EXPECT_EQ(p->store().read(keys::kSolvedCities), Json(nullptr));
     EXPECT_EQ(p->store().read(keys::kTotalPoints), Json(500));
     EXPECT_EQ(p->store().read(keys::kPointsCities), Json(0));
@@ -155,7 +156,7 @@ TEST_F(Menu, TheRowScrollsTo110UnitsPastTheCitiesBoxAndADragLaunchesNothing) {
     p->pointerUp({start.x - 300, start.y});
     p.wait(2000);
     EXPECT_FALSE(home().loadingShown());
-    EXPECT_NEAR(row.scrollPosition(), row.maxScrollPosition(), 0.5);  // it stops at the end
+    EXPECT_NEAR(row.scrollPosition(), row.maxScrollPosition(), 0.5); // it stops at the end
 }
 
 TEST_F(Menu, TheLoadingSecondPaintsTheLetterFacesThePuzzleUses) {
@@ -163,7 +164,7 @@ TEST_F(Menu, TheLoadingSecondPaintsTheLetterFacesThePuzzleUses) {
     p.wait(1500);
     auto* puzzle = dynamic_cast<PuzzleView*>(p->navigator().activeView());
     ASSERT_NE(puzzle, nullptr);
-    EXPECT_EQ(p->viewContext().tileFaces.painted(), 26u);  // the puzzle painted none of its own
+    EXPECT_EQ(p->viewContext().tileFaces.painted(), 26u); // the puzzle painted none of its own
     const auto* tile = static_cast<const userData*>(puzzle->tileSprite(0));
     EXPECT_EQ(tile->texture->width(), TileFaces::sideFor(static_cast<float>(puzzle->_scaleFactor)));
 }

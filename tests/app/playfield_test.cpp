@@ -49,7 +49,7 @@ TEST_P(BoundaryTable, BoxesAndSpawnPointsFollowTheTables) {
     for (b2Body* b = view.world()->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody && b->GetFixtureList()) statics.insert(statics.begin(), b);
     }
-    ASSERT_EQ(statics.size(), 4u);  // the joint anchor has no fixture
+    ASSERT_EQ(statics.size(), 4u); // the joint anchor has no fixture
     for (std::size_t i = 0; i < 4; ++i) {
         const auto* shape = static_cast<const b2PolygonShape*>(statics[i]->GetFixtureList()->GetShape());
         ASSERT_EQ(shape->m_count, 4);

@@ -9,8 +9,8 @@ namespace plonkaro {
 namespace {
 
 using test_support::RawDatabase;
-using test_support::TempFolder;
 using test_support::stderrLinesOf;
+using test_support::TempFolder;
 using test_support::TestProgram;
 
 // The notice's line as it stands on the stage: the root's last child, so
@@ -37,7 +37,7 @@ Node* homeControl(Program& program, const std::string& name) {
 // puzzle, and a tap under it still reaches the control there.
 TEST(SavingNotice, IsShownOnTopWhileNothingIsSavedAndLetsTapsThrough) {
     RecordingSystem system;
-    Program program(ProgramOptions{}, system);  // no store given: one in memory
+    Program program(ProgramOptions{}, system); // no store given: one in memory
     program.start();
     const Label* line = noticeOnTop(program);
     ASSERT_TRUE(line);

@@ -108,7 +108,8 @@ TEST_F(MarkedFaces, EveryFaceCarriesTheBarOnItsLowerEdgeOnlyClearOfItsLetter) {
             // Darker than the wood, lighter than the ink of the letter.
             EXPECT_GT(darkestLuma(face, bar), 90) << "the bar is as dark as the letter";
             for (int edge = 1; edge < 4; ++edge) {
-                const PixelRect elsewhere = pixelsOf(edges[static_cast<std::size_t>(edge)], static_cast<float>(side), 2);
+                const PixelRect elsewhere =
+                    pixelsOf(edges[static_cast<std::size_t>(edge)], static_cast<float>(side), 2);
                 EXPECT_GT(meanLuma(face, elsewhere), barLuma + 45) << "edge " << edge << " looks marked too";
             }
         }
@@ -186,8 +187,8 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
         label->setPosition(margin, y - static_cast<float>(side) / 6);
         stage.root().addChild(label);
         for (std::size_t i = 0; i < letters.size(); ++i) {
-            auto tile = make<userData>(static_cast<std::int32_t>(i), square,
-                                       faces_.face(*letter(letters[i]), side, scale));
+            auto tile =
+                make<userData>(static_cast<std::int32_t>(i), square, faces_.face(*letter(letters[i]), side, scale));
             const Vec2 centre{labels + pitch * (static_cast<float>(i) + 0.5f), y};
             tile->setPosition(centre.x, centre.y);
             tile->rotation = static_cast<float>(turn * 90);
@@ -207,7 +208,7 @@ TEST_P(TurnedTiles, ShowTheLettersFootByTheBar) {
             ASSERT_TRUE(target.savePng(file));
             std::cout << "turned letters: " << file.string() << "\n";
         }
-        const float k = static_cast<float>(side) / 100;  // pixels per design unit of the face
+        const float k = static_cast<float>(side) / 100; // pixels per design unit of the face
         for (int turn = 0; turn < 4; ++turn) {
             for (std::size_t i = 0; i < letters.size(); ++i) {
                 SCOPED_TRACE(std::string(1, letters[i]) + " turned by " + std::to_string(turn * 90) + ", shown at " +

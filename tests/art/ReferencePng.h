@@ -23,8 +23,7 @@ using PngSurface = std::unique_ptr<SDL_Surface, PngSurfaceFreer>;
 
 inline void writePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
     PngSurface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), pixels.width(),
-                                                          pixels.height(), 32, pixels.pitch(),
-                                                          SDL_PIXELFORMAT_RGBA32));
+                                                          pixels.height(), 32, pixels.pitch(), SDL_PIXELFORMAT_RGBA32));
     if (!surface) throw std::runtime_error(std::string("cannot wrap the pixels: ") + SDL_GetError());
     if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
         throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());

@@ -61,13 +61,18 @@ TEST(Drawing, NumberedIdsShareThePaintOfTheirName) {
     const PaintTable paints = {{"tuft", {}}, {"tuft-2", {}}, {"wall-edge", {}}};
     const struct {
         const char* id;
-        const char* paintedAs;  // null: no paint
+        const char* paintedAs; // null: no paint
     } cases[] = {
-        {"tuft", "tuft"},         {"tuft-1", "tuft"},     {"tuft-12", "tuft"},
-        {"tuft-2", "tuft-2"},     // its own entry comes first
+        {"tuft", "tuft"},
+        {"tuft-1", "tuft"},
+        {"tuft-12", "tuft"},
+        {"tuft-2", "tuft-2"}, // its own entry comes first
         {"wall-edge-3", "wall-edge"},
-        {"wall", nullptr},        {"tuft-", nullptr},     {"tuft-x", nullptr},
-        {"tuft-1-2", nullptr},    {"tufts", nullptr},
+        {"wall", nullptr},
+        {"tuft-", nullptr},
+        {"tuft-x", nullptr},
+        {"tuft-1-2", nullptr},
+        {"tufts", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -98,9 +103,9 @@ TEST(Drawing, PaintsEveryCoatInTheDrawingsOrder) {
         const std::uint8_t* p = px.at(x, y);
         return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
     };
-    EXPECT_EQ(rgba(5, 5), 0xFF0000FFu);   // red over its own shadow
-    EXPECT_EQ(rgba(15, 5), 0x0000FFFFu);  // blue, painted after red
-    EXPECT_EQ(rgba(5, 25), 0x808080FFu);  // the shadow below
+    EXPECT_EQ(rgba(5, 5), 0xFF0000FFu);  // red over its own shadow
+    EXPECT_EQ(rgba(15, 5), 0x0000FFFFu); // blue, painted after red
+    EXPECT_EQ(rgba(5, 25), 0x808080FFu); // the shadow below
     EXPECT_EQ(rgba(15, 25), 0x808080FFu);
 }
 

@@ -60,7 +60,7 @@ int premultiplied(const std::uint8_t* p, int channel) { return channel == 3 ? p[
 
 struct Comparison {
     long differing = 0;
-    int largest = 0;  // the largest channel difference anywhere
+    int largest = 0; // the largest channel difference anywhere
     int worstX = 0, worstY = 0;
 };
 
@@ -70,8 +70,8 @@ Comparison compare(const PixelBuffer& painted, const PixelBuffer& reference) {
         for (int x = 0; x < painted.width(); ++x) {
             int off = 0;
             for (int ch = 0; ch < 4; ++ch) {
-                off = std::max(off, std::abs(premultiplied(painted.at(x, y), ch) -
-                                             premultiplied(reference.at(x, y), ch)));
+                off = std::max(off,
+                               std::abs(premultiplied(painted.at(x, y), ch) - premultiplied(reference.at(x, y), ch)));
             }
             if (off > kChannelTolerance) ++c.differing;
             if (off > c.largest) {
@@ -103,8 +103,7 @@ TEST_P(PictureReference, PaintsAsItsReference) {
             continue;
         }
         const auto reference = test_support::readPng(file);
-        ASSERT_TRUE(reference) << name << ": no reference " << file
-                               << " (PLONKARO_WRITE_ART_REFERENCES=1 makes it)";
+        ASSERT_TRUE(reference) << name << ": no reference " << file << " (PLONKARO_WRITE_ART_REFERENCES=1 makes it)";
         ASSERT_EQ(painted.width(), reference->width()) << name << " frame " << frame << ": width changed";
         ASSERT_EQ(painted.height(), reference->height()) << name << " frame " << frame << ": height changed";
         const Comparison c = compare(painted, *reference);

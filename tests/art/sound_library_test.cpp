@@ -112,7 +112,7 @@ TEST_F(SoundLibraryTest, JingleRisesThroughThreeNotesAndDiesAway) {
 
     EXPECT_LT(rms(jingle, d - 100, d), 0.25 * rms(jingle, 0, 0.3 * d));
     const std::size_t last = framesOf(jingle) - 1;
-    EXPECT_LT(std::abs(mono(jingle, last)), kFullScale / 200);  // no click as it stops
+    EXPECT_LT(std::abs(mono(jingle, last)), kFullScale / 200); // no click as it stops
     EXPECT_LT(std::abs(mono(jingle, 0)), kFullScale / 200);
 }
 

@@ -86,8 +86,8 @@ TEST_F(RecordingAudioTest, PlayLastsFirstRoundFromStartThenFullRepeats) {
         double lastsMs;
     };
     const Case cases[] = {
-        {0, 0, 1000},     {400, 0, 600},   {400, 1, 1600}, {0, 2, 3000},
-        {-50, 0, 1000},   {2500, 0, 0},    {2500, 1, 1000}, {0, -3, 1000},
+        {0, 0, 1000},   {400, 0, 600}, {400, 1, 1600},  {0, 2, 3000},
+        {-50, 0, 1000}, {2500, 0, 0},  {2500, 1, 1000}, {0, -3, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "start " << c.startMs << " loops " << c.loops);
@@ -109,7 +109,7 @@ TEST_F(RecordingAudioTest, StopEndsOnlyItsChannel) {
     const Channel j = audio.play(jingle, 0, 0);
     now = 50;
     audio.stop(first);
-    EXPECT_TRUE(audio.isPlaying("music"));  // the second play goes on
+    EXPECT_TRUE(audio.isPlaying("music")); // the second play goes on
     EXPECT_TRUE(audio.isPlaying("jingle"));
     audio.stop(second);
     EXPECT_FALSE(audio.isPlaying("music"));
@@ -145,14 +145,14 @@ TEST_F(RecordingAudioTest, PlayingNowListsChannelsInStartOrder) {
     now = 20;
     audio.play(jingle, 0, 0);
     EXPECT_EQ(audio.playingNow(), (std::vector<std::string>{"music", "jingle", "jingle"}));
-    now = 270;  // both jingles have ended, the music has not
+    now = 270; // both jingles have ended, the music has not
     EXPECT_EQ(audio.playingNow(), std::vector<std::string>{"music"});
 }
 
 TEST(RecordingAudio, ForwardsToTheOutputItWrapsAndTrustsItsChannels) {
     std::vector<std::pair<std::string, Channel>> calls;
     auto inner = std::make_unique<ScriptedAudio>(&calls);
-    inner->channelsToGive = {7};  // then none: the device is out of channels
+    inner->channelsToGive = {7}; // then none: the device is out of channels
     double now = 0;
     RecordingAudio audio(std::move(inner), [&] { return now; });
     const SoundRef music = toneOf("music", 1000);
@@ -214,7 +214,7 @@ TEST(SilentAudio, HandsOutIncreasingChannelsAndNoneForNoSound) {
     const Channel c = audio.play(sound, 0, 0);
     EXPECT_GE(a, 0);
     EXPECT_LT(a, b);
-    EXPECT_LT(b, c);  // stopping never hands a channel out again
+    EXPECT_LT(b, c); // stopping never hands a channel out again
     EXPECT_EQ(audio.play(nullptr, 0, 0), kNoChannel);
 }
 

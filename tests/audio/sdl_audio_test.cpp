@@ -23,8 +23,10 @@ public:
         setenv("SDL_AUDIODRIVER", driver, 1);
     }
     ~AudioDriverChoice() {
-        if (previous_) setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (previous_)
+            setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
 
 private:
@@ -56,7 +58,7 @@ TEST_F(SdlAudioTest, PlaysUntilStopped) {
     EXPECT_TRUE(audio->isPlaying(c));
     audio->stop(c);
     EXPECT_FALSE(audio->isPlaying(c));
-    audio->stop(c);  // twice is harmless
+    audio->stop(c); // twice is harmless
 }
 
 TEST_F(SdlAudioTest, PlaysFromAStartPositionWithAndWithoutRepeats) {
@@ -71,7 +73,7 @@ TEST_F(SdlAudioTest, PlaysFromAStartPositionWithAndWithoutRepeats) {
 
 TEST_F(SdlAudioTest, NothingToPlayGivesNoChannel) {
     EXPECT_EQ(audio->play(nullptr, 0, 0), kNoChannel);
-    EXPECT_EQ(audio->play(tone, 200, 0), kNoChannel);  // starts at its very end
+    EXPECT_EQ(audio->play(tone, 200, 0), kNoChannel); // starts at its very end
     EXPECT_EQ(audio->play(toneOf("empty", 0), 0, 3), kNoChannel);
     EXPECT_FALSE(audio->isPlaying(kNoChannel));
 }
@@ -124,7 +126,7 @@ TEST(SdlAudio, OnlyOneCanBeOpenAtATime) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(SdlAudio::open(), nullptr);
     first.reset();
-    EXPECT_NE(SdlAudio::open(), nullptr);  // closing gave the device back
+    EXPECT_NE(SdlAudio::open(), nullptr); // closing gave the device back
 }
 
 TEST(SdlAudio, WithoutAUsableDeviceOpensNothing) {

@@ -31,7 +31,7 @@ std::vector<int> heard(TrackMixer& mixer, std::size_t frames, std::size_t piece)
     std::vector<std::int16_t> out;
     while (left.size() < frames) {
         const std::size_t n = std::min(piece, frames - left.size());
-        out.assign(n * Sound::kChannels, 1234);  // whatever was there before
+        out.assign(n * Sound::kChannels, 1234); // whatever was there before
         mixer.mix(out.data(), n);
         for (std::size_t i = 0; i < n; ++i) {
             // The right channel mirrors the left; clipping is one step deeper below zero.
@@ -50,13 +50,16 @@ TEST(TrackMixer, PlaysTheFramesOfItsStartPositionAndRepeatsAndNothingElse) {
         const char* what;
         double startMs;
         int loops;
-        std::vector<int> expected;  // frames heard (1-based values), then silence
+        std::vector<int> expected; // frames heard (1-based values), then silence
     };
     const Case cases[] = {
         {"once from the start", 0, 0, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"once from frame 2", 2 * kMsPerFrame, 0, {3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"twice from the start", 0, 1, {1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 0, 0}},
-        {"from frame 3 with two repeats: each repeat in full", 3 * kMsPerFrame, 2, {4, 1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 0}},
+        {"from frame 3 with two repeats: each repeat in full",
+         3 * kMsPerFrame,
+         2,
+         {4, 1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 0}},
         {"a start before the beginning is the beginning", -50, 0, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"a start past the end with a repeat: one full round", 10, 1, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"negative repeats are none", 0, -3, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -102,12 +105,12 @@ TEST(TrackMixer, HandsOutFreshChannelsAndRefusesWhenFull) {
     const Channel b = mixer.start(countingSound(4), 0, 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(mixer.start(countingSound(4), 0, 0), kNoChannel);
-    heard(mixer, 4, 4);  // both have ended: their tracks are free
+    heard(mixer, 4, 4); // both have ended: their tracks are free
     const Channel c = mixer.start(countingSound(4), 0, 0);
     EXPECT_NE(c, kNoChannel);
     EXPECT_NE(c, a);
     EXPECT_NE(c, b);
-    mixer.stop(a);  // long over: the later play on its track is left alone
+    mixer.stop(a); // long over: the later play on its track is left alone
     EXPECT_TRUE(mixer.isPlaying(c));
     EXPECT_EQ(mixer.start(nullptr, 0, 0), kNoChannel);
     EXPECT_EQ(mixer.start(countingSound(4), 4 * kMsPerFrame, 0), kNoChannel);

@@ -61,9 +61,9 @@ TEST_F(LabelBound, LongLinesAreCutWithAnEllipsisWithinTheMaximumWidth) {
     struct Case {
         const char* what;
         std::string text;
-        float width;     // the label's width; 0: none
-        float maxWidth;  // set on its own; 0: none
-        float bound;     // what the shown text may not be wider than
+        float width;    // the label's width; 0: none
+        float maxWidth; // set on its own; 0: none
+        float bound;    // what the shown text may not be wider than
     } cases[] = {
         {"a megabyte in a box", "Record: 1" + std::string(mega, 'x'), 420, 0, 420},
         {"a megabyte with no width", std::string(mega, '9'), 0, 0, Label::kLargestStageSide},
@@ -99,7 +99,7 @@ TEST_F(LabelBound, LinesBeyondTheMaximumHeightAreLeftOut) {
 
     l->setMaxHeight(3 * lineHeight);
     EXPECT_EQ(l->shownText(), "1\n1\n1" + kEllipsis);
-    l->setMaxHeight(0);  // one line at least
+    l->setMaxHeight(0); // one line at least
     EXPECT_EQ(l->shownText(), "1" + kEllipsis);
 }
 

@@ -36,7 +36,7 @@ TEST(Node, HitTestFollowsTranslationScaleAndRotation) {
     parent->setScale(2);
     auto child = box("child", {0, 0, 10, 10});
     child->setPosition(5, 0);
-    child->rotation = 90;  // the square now spans x in [-10, 0] of its own origin
+    child->rotation = 90; // the square now spans x in [-10, 0] of its own origin
     parent->addChild(child);
     stage.viewLayer().addChild(parent);
 
@@ -70,7 +70,7 @@ TEST(Node, ARemovedNodeSurvivesWhileSomeoneKeepsIt) {
     EXPECT_EQ(child->parent(), nullptr);
     parent->addChild(child);
     auto other = make<Container>();
-    other->addChild(child);  // moves
+    other->addChild(child); // moves
     EXPECT_EQ(parent->numChildren(), 0u);
     EXPECT_EQ(child->parent(), other.get());
     other.reset();
@@ -90,9 +90,9 @@ TEST(Stage, PressReleaseAndTapBubbleFromTargetToAncestors) {
 
     stage.pointerDown({10, 10});
     stage.pointerUp({12, 12});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"press button at button", "press button at group",
-                                                   "release button at button", "release button at group",
-                                                   "tap button at button", "tap button at group"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"press button at button", "press button at group", "release button at button",
+                                        "release button at group", "tap button at button", "tap button at group"}));
 }
 
 TEST(Stage, ReleaseElsewhereIsNoTapAndBlockedInputIsDropped) {
@@ -134,7 +134,7 @@ TEST(Stage, ANodeThatClaimsTheDragCancelsTheTap) {
     log.listen(*item);
 
     stage.pointerDown({10, 10});
-    stage.pointerMove({14, 10});  // a little jitter still taps
+    stage.pointerMove({14, 10}); // a little jitter still taps
     stage.pointerUp({14, 10});
     EXPECT_EQ(log.lines.back(), "tap item at item");
 

@@ -96,8 +96,8 @@ TEST_P(EveryCatalogueWord, IsSolvedWithTheFingerAlone) {
         const double took = puzzle.now() - start;
         if (!solved) {
             ADD_FAILURE() << "'" << entry.word << "' (" << entry.category->puzzleView << ") not solved at "
-                          << sizeName(size) << " within " << kSolveLimitMs << " ms; the tiles read '"
-                          << puzzle.view().b << "'";
+                          << sizeName(size) << " within " << kSolveLimitMs << " ms; the tiles read '" << puzzle.view().b
+                          << "'";
             continue;
         }
         // The puzzle itself ended: its result is shown and the word is

@@ -96,7 +96,7 @@ TEST(ScriptChecks, AScriptBadAnywhereOrOnItsFirstLineLeavesTheStoreUntouched) {
 TEST(ScriptChecks, AStorePathThatIsNotAStoreFileIsRefusedAndLeftAsItIs) {
     struct Case {
         const char* what;
-        std::string bytes;  // the file's contents; none: a folder
+        std::string bytes; // the file's contents; none: a folder
         bool folder;
     } cases[] = {
         {"a text file", "my own notes\n", false},

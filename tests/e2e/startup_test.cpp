@@ -79,8 +79,7 @@ TEST(StartUp, RatingDialogComesAtTheSeventhLaunchOnTheSameStore) {
     ASSERT_EQ(seventh.exitStatus, 0) << seventh.stderrText;
     EXPECT_TRUE(seventh.dumps[0]["rating"]["dialog"]);
     EXPECT_FALSE(seventh.dumps[1]["rating"]["dialog"]);
-    EXPECT_EQ(seventh.dumps[1]["rating"]["events"],
-              nlohmann::json::array({"dialogDisplayed", "laterSelected"}));
+    EXPECT_EQ(seventh.dumps[1]["rating"]["events"], nlohmann::json::array({"dialogDisplayed", "laterSelected"}));
 }
 
 TEST(Script, BadLinesStopWithTheirLineNumber) {
@@ -103,7 +102,8 @@ TEST(Script, BadLinesStopWithTheirLineNumber) {
 }
 
 TEST(Script, SetWritesAStoreValueAsTheProgramWould) {
-    const auto run = runScript("set allePunkte 1234\nset animals [\"hund\", \"katze\"]\nopen MarvoltHomeView\nwait 500\ndump\n");
+    const auto run =
+        runScript("set allePunkte 1234\nset animals [\"hund\", \"katze\"]\nopen MarvoltHomeView\nwait 500\ndump\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const auto& d = run.dumps[0];
     EXPECT_EQ(d["store"]["allePunkte"], 1234);

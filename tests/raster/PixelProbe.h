@@ -23,7 +23,7 @@ inline double coveredArea(const PixelBuffer& px) {
 
 // The smallest pixel box holding every pixel at least `threshold` opaque.
 struct InkBox {
-    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+    int left = 0, top = 0, right = -1, bottom = -1; // inclusive
     bool empty() const { return right < left; }
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }

@@ -17,7 +17,7 @@ struct EdgeCase {
     const char* name;
     Rect rect;
     int x, y;
-    double expected;  // share of pixel (x, y) the rect covers
+    double expected; // share of pixel (x, y) the rect covers
 };
 
 TEST(Fill, EdgePixelsAreOpaqueInProportionToTheirCoverage) {
@@ -153,7 +153,7 @@ TEST(Fill, TransformStackMapsDrawingUnitsToPixels) {
     canvas.save();
     canvas.translate(10, 4);
     canvas.scale(2, 3);
-    canvas.fillRect({1, 1, 2, 2}, Paint::solid(0x000000));  // pixels x 12..16, y 7..13
+    canvas.fillRect({1, 1, 2, 2}, Paint::solid(0x000000)); // pixels x 12..16, y 7..13
     canvas.restore();
     const PixelBuffer& px = canvas.pixels();
     EXPECT_EQ(alpha(px, 12, 7), 255);
@@ -200,8 +200,13 @@ TEST(Fill, CurvedSegmentsFollowTheirCurves) {
     const float k = 0.5522847f * 20;
     std::vector<Case> cases;
     cases.push_back({"arc", Path().moveTo({10, 30}).arc({30, 30}, 20, 180, 360).close(), kPi * 200});
-    cases.push_back({"cubic", Path().moveTo({10, 30}).cubicTo({10, 30 - k}, {30 - k, 10}, {30, 10})
-                                  .cubicTo({30 + k, 10}, {50, 30 - k}, {50, 30}).close(), kPi * 200});
+    cases.push_back({"cubic",
+                     Path()
+                         .moveTo({10, 30})
+                         .cubicTo({10, 30 - k}, {30 - k, 10}, {30, 10})
+                         .cubicTo({30 + k, 10}, {50, 30 - k}, {50, 30})
+                         .close(),
+                     kPi * 200});
     // A parabola over a chord of 40 with its control 40 above: 2/3 of 40 * 20.
     cases.push_back({"quadratic", Path().moveTo({10, 30}).quadTo({30, -10}, {50, 30}).close(), 40.0 * 20 * 2 / 3});
     for (const Case& c : cases) {
@@ -219,7 +224,7 @@ TEST(Fill, RoundedRectKeepsItsEdgesAndRoundsItsCorners) {
     const PixelBuffer& px = canvas.pixels();
     EXPECT_EQ(alpha(px, 20, 5), 255);
     EXPECT_EQ(alpha(px, 20, 4), 0);
-    EXPECT_EQ(alpha(px, 5, 5), 0);  // the corner is cut away
+    EXPECT_EQ(alpha(px, 5, 5), 0); // the corner is cut away
     const double area = 30.0 * 30 - (4 - 3.14159265) * 64;
     EXPECT_NEAR(coveredArea(px), area, 2);
 }

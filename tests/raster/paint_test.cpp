@@ -20,7 +20,8 @@ PixelBuffer checker() {
 
 void expectPixel(const PixelBuffer& px, int x, int y, std::vector<int> rgba, int slack, const char* what) {
     const std::uint8_t* p = px.at(x, y);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(p[i], rgba[i], slack) << what << " channel " << i << " at " << x << "," << y;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(p[i], rgba[i], slack) << what << " channel " << i << " at " << x << "," << y;
 }
 
 TEST(Paint, LinearGradientRunsFromEndToEndAndClampsBeyond) {
@@ -100,7 +101,7 @@ TEST(Paint, SmoothPatternBlendsBetweenTexels) {
     canvas.fillRect({0, 0, 20, 2}, Paint::bitmap(ramp, Affine{10, 0, 0, 10, 0, 0}, false, true));
     const PixelBuffer& px = canvas.pixels();
     EXPECT_EQ(red(px, 2, 0), 0);
-    EXPECT_NEAR(red(px, 9, 0), 115, 3);   // centre 9.5 is 0.45 of the way
+    EXPECT_NEAR(red(px, 9, 0), 115, 3); // centre 9.5 is 0.45 of the way
     EXPECT_NEAR(red(px, 10, 0), 140, 3);
     EXPECT_EQ(red(px, 18, 0), 255);
 

@@ -26,7 +26,7 @@ TEST(Path, ArcsRunFromStartToEndAngleClockwiseOnScreen) {
     for (const Vec2& p : f) {
         EXPECT_NEAR(distanceFrom(p, {0, 0}), 10, 1e-3);
         EXPECT_GE(p.x, -1e-4);
-        EXPECT_GE(p.y, -1e-4);  // the quarter below the x axis
+        EXPECT_GE(p.y, -1e-4); // the quarter below the x axis
     }
     EXPECT_FALSE(forward[0].closed);
 }
@@ -39,7 +39,7 @@ TEST(Path, ArcJoinsTheCurrentPointAndCloseStartsAfresh) {
     ASSERT_EQ(contours.size(), 2u);
     EXPECT_TRUE(contours[0].closed);
     EXPECT_NEAR(contours[0].points[0].x, -20, 1e-4);
-    EXPECT_NEAR(contours[0].points[1].x, -10, 1e-4);  // the line to the arc's start
+    EXPECT_NEAR(contours[0].points[1].x, -10, 1e-4); // the line to the arc's start
     // Drawing on after a close begins where the closed contour began.
     EXPECT_FALSE(contours[1].closed);
     ASSERT_EQ(contours[1].points.size(), 3u);

@@ -16,9 +16,7 @@ Picture filledPicture(float width, float height) {
     p.name = "block";
     p.width = width;
     p.height = height;
-    p.paint = [width, height](Canvas& canvas, int) {
-        canvas.fillRect({0, 0, width, height}, Paint::solid(0xCC9900));
-    };
+    p.paint = [width, height](Canvas& canvas, int) { canvas.fillRect({0, 0, width, height}, Paint::solid(0xCC9900)); };
     return p;
 }
 
@@ -28,7 +26,7 @@ TEST(Rasterize, BufferIsThePictureSizeTimesScaleRoundedUp) {
         int pixelsWide, pixelsHigh;
     };
     const std::vector<Case> cases = {
-        {100, 100, 1, 100, 100}, {100, 50, 1.1f, 110, 55}, {10.2f, 3, 1, 11, 3},
+        {100, 100, 1, 100, 100},  {100, 50, 1.1f, 110, 55},   {10.2f, 3, 1, 11, 3},
         {33.3f, 64, 3, 100, 192}, {420, 420, 0.5f, 210, 210}, {0, 10, 2, 0, 20},
     };
     for (const Case& c : cases) {
@@ -66,7 +64,9 @@ TEST(Rasterize, HandsTheFrameAndTextEngineToThePainter) {
     Picture label;
     label.width = 120;
     label.height = 40;
-    label.paint = [](Canvas& canvas, int) { canvas.drawText("Gelöst!", {60, 5}, 24, true, {0xFFFFFF, 1}, TextAlign::Center); };
+    label.paint = [](Canvas& canvas, int) {
+        canvas.drawText("Gelöst!", {60, 5}, 24, true, {0xFFFFFF, 1}, TextAlign::Center);
+    };
     EXPECT_GT(coveredArea(rasterize(label, 1, 0, &engine)), 50);
     EXPECT_EQ(coveredArea(rasterize(label, 1, 0, nullptr)), 0);
 }

@@ -85,7 +85,7 @@ TEST(Stroke, ClosedContoursAreJoinedAllRound) {
         const int a = alpha(canvas.pixels(), 8, 8);
         EXPECT_GE(a, c.minAlpha) << c.name;
         EXPECT_LE(a, c.maxAlpha) << c.name;
-        EXPECT_EQ(alpha(canvas.pixels(), 20, 20), 0) << c.name;  // inside stays empty
+        EXPECT_EQ(alpha(canvas.pixels(), 20, 20), 0) << c.name; // inside stays empty
     }
 
     // The same outline left open has an unjoined corner where it started.
@@ -93,7 +93,7 @@ TEST(Stroke, ClosedContoursAreJoinedAllRound) {
     canvas.stroke(Path().moveTo({10, 10}).lineTo({30, 10}).lineTo({30, 30}).lineTo({10, 30}).lineTo({10, 10}), 4,
                   kBlack, {LineJoin::Miter});
     EXPECT_EQ(alpha(canvas.pixels(), 8, 8), 0);
-    EXPECT_EQ(alpha(canvas.pixels(), 31, 8), 255);  // a joined corner
+    EXPECT_EQ(alpha(canvas.pixels(), 31, 8), 255); // a joined corner
 }
 
 TEST(Stroke, MiterLimitBevelsSharpCorners) {
@@ -112,7 +112,7 @@ TEST(Stroke, CapsEndOpenLines) {
     struct Case {
         const char* name;
         LineCap cap;
-        int left, right;  // first and last inked column
+        int left, right; // first and last inked column
     };
     for (const Case& c : {Case{"butt", LineCap::Butt, 10, 29}, Case{"square", LineCap::Square, 7, 32},
                           Case{"round", LineCap::Round, 7, 32}}) {

@@ -84,8 +84,7 @@ std::vector<Case> equivalentCases() {
         Path().moveTo({-1, -2}).lineTo({0.5f, 0.5f}).lineTo({10, -0.25f}).lineTo({3, 1}));
     add("exponents large and small", "M0e999 1e+1 L2500e-3 0.000004e6 L-0.0e-400 1.",
         Path().moveTo({0, 10}).lineTo({2.5f, 4}).lineTo({0, 1}));
-    add("a relative move after a close starts from the closed contour's start",
-        "M10 10 L20 10 L20 20 Z m5 0 l1 1",
+    add("a relative move after a close starts from the closed contour's start", "M10 10 L20 10 L20 20 Z m5 0 l1 1",
         Path().moveTo({10, 10}).lineTo({20, 10}).lineTo({20, 20}).close().moveTo({15, 10}).lineTo({16, 11}));
     add("drawing on after a close starts where the contour began", "M10 10 L20 10 Z l0 5",
         Path().moveTo({10, 10}).lineTo({20, 10}).close().lineTo({10, 15}));
@@ -96,7 +95,10 @@ std::vector<Case> equivalentCases() {
     add("smooth cubic after a line starts at the current point", "M0 0 L10 0 s10 10 10 0",
         Path().moveTo({0, 0}).lineTo({10, 0}).cubicTo({10, 0}, {20, 10}, {20, 0}));
     add("repeated smooth cubics", "M0 0 C0 10 10 10 10 0 S20 -10 20 0 30 10 30 0",
-        Path().moveTo({0, 0}).cubicTo({0, 10}, {10, 10}, {10, 0}).cubicTo({10, -10}, {20, -10}, {20, 0})
+        Path()
+            .moveTo({0, 0})
+            .cubicTo({0, 10}, {10, 10}, {10, 0})
+            .cubicTo({10, -10}, {20, -10}, {20, 0})
             .cubicTo({20, 10}, {30, 10}, {30, 0}));
     add("quadratic and smooth quadratics", "M0 0 Q5 10 10 0 T20 0 t10 0",
         Path().moveTo({0, 0}).quadTo({5, 10}, {10, 0}).quadTo({15, -10}, {20, 0}).quadTo({25, 10}, {30, 0}));
@@ -128,31 +130,33 @@ TEST(SvgPath, ReadsEveryCommandAsTheSameOutlineDrawnInCode) {
         const std::optional<Path> parsed = parseSvgPath(c.d);
         ASSERT_TRUE(parsed.has_value());
         EXPECT_TRUE(sameContours(parsed->contours(), c.expected.contours(), 0.02f))
-            << "read:\n" << describe(parsed->contours()) << "expected:\n" << describe(c.expected.contours());
+            << "read:\n"
+            << describe(parsed->contours()) << "expected:\n"
+            << describe(c.expected.contours());
     }
 }
 
 TEST(SvgPath, RejectsMalformedDataWhole) {
     const char* malformed[] = {
-        "L10 10",           // does not start with a move
-        "10 10",            // no command at all
-        "M10",              // half a pair
-        "M10 10 L",         // a command without arguments
-        "M10 10 L20",       // an incomplete group
-        "M0 0 C1 1 2 2",    // a cubic short of its end point
-        "M0 0 L1 1,",       // a comma with nothing after it
-        "M0 0 L1 1, L2 2",  // a comma before a command
-        "M0 0 L1,,1",       // two commas
-        "M,0 0",            // a comma before the first argument
-        "M0 0 Z 1 1",       // numbers after a close
-        "M0 0 X1 1",        // no such command
-        "M0 0 L1e 1",       // an exponent without digits
-        "M0 0 L. 1",        // a point without digits
-        "M0 0 L- 1",        // a sign without digits
-        "M0 0 L1e99 1",     // too large to draw
-        "M0 0 A10 10 0 2 1 5 5",   // a flag that is not 0 or 1
-        "M0 0 A10 10 0 0 1 5",     // an arc short of its end point
-        "M0 0 L1 1 #",      // a stray character
+        "L10 10",                // does not start with a move
+        "10 10",                 // no command at all
+        "M10",                   // half a pair
+        "M10 10 L",              // a command without arguments
+        "M10 10 L20",            // an incomplete group
+        "M0 0 C1 1 2 2",         // a cubic short of its end point
+        "M0 0 L1 1,",            // a comma with nothing after it
+        "M0 0 L1 1, L2 2",       // a comma before a command
+        "M0 0 L1,,1",            // two commas
+        "M,0 0",                 // a comma before the first argument
+        "M0 0 Z 1 1",            // numbers after a close
+        "M0 0 X1 1",             // no such command
+        "M0 0 L1e 1",            // an exponent without digits
+        "M0 0 L. 1",             // a point without digits
+        "M0 0 L- 1",             // a sign without digits
+        "M0 0 L1e99 1",          // too large to draw
+        "M0 0 A10 10 0 2 1 5 5", // a flag that is not 0 or 1
+        "M0 0 A10 10 0 0 1 5",   // an arc short of its end point
+        "M0 0 L1 1 #",           // a stray character
     };
     for (const char* d : malformed) {
         SCOPED_TRACE(std::string("\"") + d + "\"");

@@ -47,7 +47,7 @@ TEST_F(Text, MeasureGrowsWithSizeAndLines) {
     const TextMetrics three = engine.measure("Städte\nTiere und mehr\nab", 20, false);
     EXPECT_EQ(three.lines, 3);
     EXPECT_FLOAT_EQ(three.lineHeight, one.lineHeight);
-    EXPECT_GT(three.width, one.width);  // the widest line counts
+    EXPECT_GT(three.width, one.width); // the widest line counts
     EXPECT_FLOAT_EQ(three.width, engine.measure("Tiere und mehr", 20, false).width);
 
     EXPECT_GT(engine.measure("Gelöst!", 20, true).width, engine.measure("Gelöst!", 20, false).width);
@@ -90,8 +90,8 @@ TEST_F(Text, AlignsAboutX) {
         TextAlign align;
         float expectedLeft;
     };
-    for (const Case& c : {Case{TextAlign::Left, 200}, Case{TextAlign::Center, 200 - width / 2},
-                          Case{TextAlign::Right, 200 - width}}) {
+    for (const Case& c :
+         {Case{TextAlign::Left, 200}, Case{TextAlign::Center, 200 - width / 2}, Case{TextAlign::Right, 200 - width}}) {
         const InkBox ink = inkBox(draw(word, {200, 50}, 30, c.align), 64);
         EXPECT_NEAR(ink.left, c.expectedLeft, 4) << static_cast<int>(c.align);
         EXPECT_NEAR(ink.right + 1, c.expectedLeft + width, 4) << static_cast<int>(c.align);

@@ -25,10 +25,20 @@ struct Weighted {
 // Mostly what a restless player does; the lifecycle and the view classes
 // less often, so that puzzles get played for a while between them.
 constexpr std::array<Weighted, 14> kActions{{
-    {Action::Tap, 18},    {Action::TapOn, 22},    {Action::Drag, 10},      {Action::Press, 4},
-    {Action::Move, 4},    {Action::Release, 4},   {Action::Back, 6},       {Action::Deactivate, 1},
-    {Action::Activate, 1}, {Action::FocusCycle, 2}, {Action::Wait, 18},    {Action::Open, 8},
-    {Action::DragTile, 6}, {Action::Spell, 3},
+    {Action::Tap, 18},
+    {Action::TapOn, 22},
+    {Action::Drag, 10},
+    {Action::Press, 4},
+    {Action::Move, 4},
+    {Action::Release, 4},
+    {Action::Back, 6},
+    {Action::Deactivate, 1},
+    {Action::Activate, 1},
+    {Action::FocusCycle, 2},
+    {Action::Wait, 18},
+    {Action::Open, 8},
+    {Action::DragTile, 6},
+    {Action::Spell, 3},
 }};
 
 bool isPuzzle(const nlohmann::json& d) { return categoryOfView(d.value("view", "")) != nullptr; }
@@ -64,11 +74,16 @@ std::string Monkey::anyPoint() {
 // few frames, up to a second, and long ones.
 int Monkey::waitLength() {
     switch (uniform(0, 4)) {
-    case 0: return 0;
-    case 1: return uniform(1, 33);
-    case 2: return uniform(34, 300);
-    case 3: return uniform(300, 1000);
-    default: return uniform(1000, 5000);
+    case 0:
+        return 0;
+    case 1:
+        return uniform(1, 33);
+    case 2:
+        return uniform(34, 300);
+    case 3:
+        return uniform(300, 1000);
+    default:
+        return uniform(1000, 5000);
     }
 }
 
@@ -187,9 +202,9 @@ Launch Monkey::playOneLaunch() {
     Launch launch;
     ++launches_;
     quit_ = false;
-    launch.arguments = {"--store", storeFile_.string(), "--size",
-                        std::to_string(plan_.width) + "x" + std::to_string(plan_.height), "--seed",
-                        std::to_string(random_() % 1000000)};
+    launch.arguments = {"--store", storeFile_.string(),
+                        "--size",  std::to_string(plan_.width) + "x" + std::to_string(plan_.height),
+                        "--seed",  std::to_string(random_() % 1000000)};
     // Generous: a hang, not a slow machine, is what this catches.
     const long left = plan_.events - sent_;
     RunnerProcess runner(launch.arguments, std::chrono::seconds(300 + left / 10));
@@ -200,7 +215,7 @@ Launch Monkey::playOneLaunch() {
         const long before = runner.eventsSent();
         while (!quit_ && sent_ + (runner.eventsSent() - before) < plan_.events) act(runner);
         sent_ += runner.eventsSent() - before;
-        look(runner);  // the program still answers at the end
+        look(runner); // the program still answers at the end
         launch.exitStatus = runner.finish();
         launch.errors = runner.errorText();
     } catch (const std::exception& e) {

@@ -15,16 +15,16 @@ struct MonkeyPlan {
     int width = 1280;
     int height = 720;
     std::uint64_t seed = 1;
-    long events = 1000;  // lines of script sent, over all launches
+    long events = 1000; // lines of script sent, over all launches
 };
 
 // What one launch of the program did under the monkey.
 struct Launch {
     int exitStatus = -1;
     std::string errors;
-    nlohmann::json store;              // the store file's content after the launch
-    std::vector<std::string> arguments;  // the runner's command line
-    std::vector<std::string> script;     // every line sent, to replay a failure
+    nlohmann::json store;               // the store file's content after the launch
+    std::vector<std::string> arguments; // the runner's command line
+    std::vector<std::string> script;    // every line sent, to replay a failure
 };
 
 // A seeded random player: taps anywhere, drags, lone presses, moves and
@@ -36,8 +36,22 @@ struct Launch {
 // player would.
 class Monkey {
 public:
-    enum class Action { Tap, TapOn, Drag, Press, Move, Release, Back, Deactivate, Activate, FocusCycle, Wait, Open,
-                        DragTile, Spell };
+    enum class Action {
+        Tap,
+        TapOn,
+        Drag,
+        Press,
+        Move,
+        Release,
+        Back,
+        Deactivate,
+        Activate,
+        FocusCycle,
+        Wait,
+        Open,
+        DragTile,
+        Spell
+    };
 
     Monkey(const MonkeyPlan& plan, const std::filesystem::path& storeFile);
 
@@ -45,8 +59,7 @@ public:
     // called when each launch has ended, returns false.
     template <typename Check>
     void play(Check&& afterLaunch) {
-        while (sent_ < plan_.events && afterLaunch(playOneLaunch())) {
-        }
+        while (sent_ < plan_.events && afterLaunch(playOneLaunch())) {}
     }
 
     // The view classes that the dumps have shown on top.

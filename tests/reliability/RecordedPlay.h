@@ -15,10 +15,10 @@ namespace plonkaro::reliability {
 // every result, every reset and every switch, so the replay's output
 // tells how far the program got.
 struct RecordedPlay {
-    std::vector<std::string> arguments;  // besides --store
+    std::vector<std::string> arguments; // besides --store
     std::vector<std::string> script;
-    std::vector<nlohmann::json> dumps;   // what the replay prints, line by line
-    double seconds = 0;                  // real time the recorded run took
+    std::vector<nlohmann::json> dumps; // what the replay prints, line by line
+    double seconds = 0;                // real time the recorded run took
 };
 
 // Writes the starting store into `startingStore` (categories a few words

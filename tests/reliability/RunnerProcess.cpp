@@ -146,7 +146,7 @@ std::vector<std::string> RunnerProcess::remainingLines() {
     std::vector<std::string> lines;
     while (auto line = readLine()) lines.push_back(*line);
     if (!pending_.empty()) {
-        lines.push_back(pending_);  // a line cut by the kill
+        lines.push_back(pending_); // a line cut by the kill
         pending_.clear();
     }
     return lines;

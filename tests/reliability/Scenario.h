@@ -20,13 +20,13 @@ namespace plonkaro::reliability {
 // by hand, and the result's back button (or the back key) leads to the
 // menu again. What the program showed at each step is kept.
 struct Road {
-    nlohmann::json menu;    // the fresh menu (null when the puzzle was opened directly)
-    nlohmann::json puzzle;  // the puzzle's first look
-    nlohmann::json result;  // the moment the result is shown
-    nlohmann::json back;    // the menu after the result's back button
+    nlohmann::json menu;   // the fresh menu (null when the puzzle was opened directly)
+    nlohmann::json puzzle; // the puzzle's first look
+    nlohmann::json result; // the moment the result is shown
+    nlohmann::json back;   // the menu after the result's back button
     bool solved = false;
-    int time = 0;           // the result's "Time: " line
-    long long points = 0;   // the result's "Points: " line
+    int time = 0;         // the result's "Time: " line
+    long long points = 0; // the result's "Points: " line
     int exitStatus = -1;
     std::string errors;
 };

@@ -42,7 +42,8 @@ std::vector<std::string> brokenInvariants(const nlohmann::json& store) {
     if (!total.is_number()) {
         broken.push_back("allePunkte is " + total.dump() + ", not a number");
     } else if (pointsAreNumbers && total.get<double>() != sum) {
-        broken.push_back("allePunkte is " + total.dump() + " but the points keys add up to " + nlohmann::json(sum).dump());
+        broken.push_back("allePunkte is " + total.dump() + " but the points keys add up to " +
+                         nlohmann::json(sum).dump());
     }
 
     for (const Category& c : categories()) {

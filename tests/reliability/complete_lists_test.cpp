@@ -144,8 +144,19 @@ TEST(CompleteLists, AResetReadsTotalAndPointsOfAWrongKind) {
 // other value and no music starts. The menu then repairs only a value
 // that is not set.
 TEST(SoundSwitch, LeavesAValueItDoesNotKnowAsItIs) {
-    const json values[] = {7,    json::array({"an"}), "abc", 1e308, -5, 12.7, json::array(), json::array({1, 2, 3}),
-                           repeatedWords(category(1), 10000), nullptr, true, json::object({{"a", 1}}), ""};
+    const json values[] = {7,
+                           json::array({"an"}),
+                           "abc",
+                           1e308,
+                           -5,
+                           12.7,
+                           json::array(),
+                           json::array({1, 2, 3}),
+                           repeatedWords(category(1), 10000),
+                           nullptr,
+                           true,
+                           json::object({{"a", 1}}),
+                           ""};
     for (const json& value : values) {
         SCOPED_TRACE(value.dump().substr(0, 40));
         Session s({{keys::kSound, value}, {keys::kSolvedAnimals, allWordsBut(category(1), "kuh")}});

@@ -39,13 +39,14 @@ TEST(Crash, AKillAtAnyMomentLosesNothingThatWasShown) {
     for (const json& d : play.dumps) results += d.value("result", json()).is_object() ? 1 : 0;
     for (std::size_t i = 1; i < play.dumps.size(); ++i) {
         for (const Category& c : categories()) {
-            resets += play.dumps[i]["store"][c.solvedKey].is_null() && !play.dumps[i - 1]["store"][c.solvedKey].is_null();
+            resets +=
+                play.dumps[i]["store"][c.solvedKey].is_null() && !play.dumps[i - 1]["store"][c.solvedKey].is_null();
         }
     }
     ASSERT_GT(results, 0u);
     ASSERT_GT(resets, 0u);
-    std::cout << "session: " << play.dumps.size() << " dumps, " << results << " results, " << resets
-              << " resets, " << play.seconds << " s\n";
+    std::cout << "session: " << play.dumps.size() << " dumps, " << results << " results, " << resets << " resets, "
+              << play.seconds << " s\n";
     const auto scriptFile = folder / "session.txt";
     {
         std::ofstream out(scriptFile);
@@ -64,21 +65,22 @@ TEST(Crash, AKillAtAnyMomentLosesNothingThatWasShown) {
         args.push_back(scriptFile.string());
         RunnerProcess runner(args, std::chrono::seconds(300));
         const auto start = RunnerProcess::Clock::now();
-        runner.readUntil(start + std::chrono::duration_cast<RunnerProcess::Clock::duration>(
-                                     std::chrono::duration<double>(moment)));
+        runner.readUntil(
+            start + std::chrono::duration_cast<RunnerProcess::Clock::duration>(std::chrono::duration<double>(moment)));
         runner.kill();
         std::vector<json> seen;
         std::size_t shownResults = 0;
         for (const std::string& line : runner.remainingLines()) {
             json d = json::parse(line, nullptr, false);
-            if (d.is_discarded()) break;  // the line the kill cut short
+            if (d.is_discarded()) break; // the line the kill cut short
             seen.push_back(d);
         }
         ASSERT_LE(seen.size(), play.dumps.size());
         for (const json& d : seen) shownResults += d.value("result", json()).is_object() ? 1 : 0;
         std::cout << "kill " << kill << " at " << moment << " s: " << seen.size() << " dumps, " << shownResults
                   << " results shown\n";
-        for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i]["t"], play.dumps[i]["t"]) << "the replay went another way";
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            ASSERT_EQ(seen[i]["t"], play.dumps[i]["t"]) << "the replay went another way";
 
         // A new store on the file, as the next launch opens it.
         json after = readStoreFile(store);

@@ -35,7 +35,7 @@ bool valgrindInstalled() {
     try {
         return test_support::runToEnd(std::move(launch)).exitedWith(0);
     } catch (const std::system_error&) {
-        return false;  // not on the PATH
+        return false; // not on the PATH
     }
 }
 
@@ -50,7 +50,7 @@ TEST(Memcheck, AMenuTwoSolvesAndAResetRunClean) {
     TempFolder folder("memcheck");
     const Category& animals = category(1);
     json solved = allWords(animals);
-    solved.erase(solved.end() - 2, solved.end());  // two words to go
+    solved.erase(solved.end() - 2, solved.end()); // two words to go
     {
         std::ofstream script(folder / "session.txt");
         script << setLine(animals.solvedKey, solved) << '\n'
@@ -69,7 +69,7 @@ TEST(Memcheck, AMenuTwoSolvesAndAResetRunClean) {
     launch.argv.insert(launch.argv.begin(), valgrind.begin(), valgrind.end());
     launch.output = Stream::file(out);
     launch.error = Stream::file(err);
-    launch.timeLimit = std::chrono::minutes(25);  // before the test program's own limit ends it unexplained
+    launch.timeLimit = std::chrono::minutes(25); // before the test program's own limit ends it unexplained
     const test_support::ExitStatus status = test_support::runToEnd(std::move(launch));
     const std::string report = contentOf(log);
     ASSERT_TRUE(status.exited()) << status << report;

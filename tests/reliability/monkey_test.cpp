@@ -45,7 +45,8 @@ void playMonkey(const StageSize& size, std::uint64_t seed, long events) {
     TempFolder folder("reliability");
     Monkey monkey({size.width, size.height, seed, events}, folder / "store.sqlite");
     std::vector<Launch> launches;
-    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + "-" + std::to_string(seed);
+    const std::string name =
+        std::to_string(size.width) + "x" + std::to_string(size.height) + "-" + std::to_string(seed);
     monkey.play([&](Launch launch) {
         launches.push_back(launch);
         const auto broken = brokenInvariants(launch.store);
@@ -53,8 +54,8 @@ void playMonkey(const StageSize& size, std::uint64_t seed, long events) {
         std::string why;
         for (const std::string& b : broken) why += "\n  " + b;
         ADD_FAILURE() << "launch " << launches.size() << " ended with status " << launch.exitStatus << why
-                      << "\nstderr: " << launch.errors.substr(0, 2000)
-                      << "\nscripts kept in " << keepForReplay(launches, name).string();
+                      << "\nstderr: " << launch.errors.substr(0, 2000) << "\nscripts kept in "
+                      << keepForReplay(launches, name).string();
         return false;
     });
     std::cout << "monkey " << name << ": " << monkey.sent() << " events, " << monkey.launches() << " launches, "

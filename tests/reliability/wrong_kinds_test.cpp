@@ -38,25 +38,37 @@ constexpr int kKinds = 12;
 
 json valueOf(Kind kind) {
     switch (kind) {
-    case Number: return 7;
-    case TextList: return json::array({"7"});
-    case Text: return "abc";
-    case Huge: return 1e308;
-    case Negative: return -5;
-    case Fraction: return 12.7;
-    case EmptyList: return json::array();
-    case NumberList: return json::array({1, 2, 3});
-    case ManyWords: return tenThousandWords();
-    case Null: return nullptr;
-    case True: return true;
-    case Object: return json::object({{"a", 1}});
+    case Number:
+        return 7;
+    case TextList:
+        return json::array({"7"});
+    case Text:
+        return "abc";
+    case Huge:
+        return 1e308;
+    case Negative:
+        return -5;
+    case Fraction:
+        return 12.7;
+    case EmptyList:
+        return json::array();
+    case NumberList:
+        return json::array({1, 2, 3});
+    case ManyWords:
+        return tenThousandWords();
+    case Null:
+        return nullptr;
+    case True:
+        return true;
+    case Object:
+        return json::object({{"a", 1}});
     }
     return nullptr;
 }
 
 const char* nameOf(Kind kind) {
-    static const char* names[] = {"7",    "[\"7\"]", "\"abc\"", "1e308", "-5",   "12.7",
-                                  "[]",   "[1,2,3]", "10000 words", "null", "true", "{\"a\":1}"};
+    static const char* names[] = {"7",  "[\"7\"]", "\"abc\"",     "1e308", "-5",   "12.7",
+                                  "[]", "[1,2,3]", "10000 words", "null",  "true", "{\"a\":1}"};
     return names[kind];
 }
 
@@ -74,7 +86,7 @@ using Adjust = std::function<void(Finish&)>;
 // label shows the key) and how the finished road differs.
 struct Row {
     json afterMenu;
-    std::string label;  // "" when no label shows the key
+    std::string label; // "" when no label shows the key
     Adjust finish;
 };
 
@@ -107,37 +119,31 @@ Adjust counter(const std::string& key, json value, double base) {
 // line's text when there is no record.
 Adjust record(json value, std::optional<int> limit, std::string line) {
     return [value, limit, line](Finish& f) {
-        if (limit && *limit > f.good.time) return;  // a record, as on the good store
+        if (limit && *limit > f.good.time) return; // a record, as on the good store
         f.store[keys::kRecordTime] = value;
         f.store.erase(keys::kRecordPoints);
         f.result["record"] = false;
-        f.result["text"] = "Time: " + std::to_string(f.good.time) + "\nRecord: " + line +
-                           "\nPoints: " + std::to_string(f.good.points);
+        f.result["text"] =
+            "Time: " + std::to_string(f.good.time) + "\nRecord: " + line + "\nPoints: " + std::to_string(f.good.points);
     };
 }
 
 struct KeyCase {
     std::string key;
-    int category;         // whose puzzle the road plays
-    std::string label;    // the menu label that shows the key, if one does
-    std::vector<Row> rows;  // one per Kind; a solved list has none for ManyWords
+    int category;          // whose puzzle the road plays
+    std::string label;     // the menu label that shows the key, if one does
+    std::vector<Row> rows; // one per Kind; a solved list has none for ManyWords
 };
 
 std::vector<Row> totalRows() {
     const std::string k = keys::kTotalPoints;
     return {
-        {7, "7", plus(k, 7)},
-        {json::array({"7"}), "7", plus(k, 7)},
-        {0, "0", asOnAGoodStore()},
-        {1e308, "1", plus(k, 1)},  // its text "1e+308" reads as 1
-        {-5, "-5", plus(k, -5)},
-        {12.7, "12", plus(k, 12)},
-        {0, "0", asOnAGoodStore()},
-        {json::array({1, 2, 3}), "1", plus(k, 1)},
-        {0, "0", asOnAGoodStore()},
-        {0, "0", asOnAGoodStore()},
-        {0, "0", asOnAGoodStore()},
-        {0, "0", asOnAGoodStore()},
+        {7, "7", plus(k, 7)},       {json::array({"7"}), "7", plus(k, 7)},
+        {0, "0", asOnAGoodStore()}, {1e308, "1", plus(k, 1)}, // its text "1e+308" reads as 1
+        {-5, "-5", plus(k, -5)},    {12.7, "12", plus(k, 12)},
+        {0, "0", asOnAGoodStore()}, {json::array({1, 2, 3}), "1", plus(k, 1)},
+        {0, "0", asOnAGoodStore()}, {0, "0", asOnAGoodStore()},
+        {0, "0", asOnAGoodStore()}, {0, "0", asOnAGoodStore()},
     };
 }
 
@@ -179,7 +185,7 @@ std::vector<Row> solvedListRows(const std::string& k) {
         {12.7, "0 / 50", asOnAGoodStore()},
         {json::array(), "0 / 50", asOnAGoodStore()},
         {json::array({1, 2, 3}), "0 / 50", asOnAGoodStore()},
-        {nullptr, "", nullptr},  // a complete list: see CompleteLists below
+        {nullptr, "", nullptr}, // a complete list: see CompleteLists below
         {json::array(), "0 / 50", asOnAGoodStore()},
         {true, "0 / 50", asOnAGoodStore()},
         {json::object({{"a", 1}}), "0 / 50", asOnAGoodStore()},
@@ -213,7 +219,7 @@ std::vector<Row> recordRows() {
         {json::array(), "", record(json::array(), std::nullopt, "")},
         {json::array({1, 2, 3}), "", record(json::array({1, 2, 3}), 1, "1,2,3")},
         {words, "", record(words, std::nullopt, joined(words))},
-        {nullptr, "", asOnAGoodStore()},  // null is no record at all: the first solve sets one
+        {nullptr, "", asOnAGoodStore()}, // null is no record at all: the first solve sets one
         {true, "", record(true, std::nullopt, "true")},
         {json::object({{"a", 1}}), "", record(json::object({{"a", 1}}), std::nullopt, "{\"a\":1}")},
     };
@@ -245,9 +251,11 @@ std::vector<Row> counterRows(const std::string& k) {
 std::vector<KeyCase> keyCases() {
     std::vector<KeyCase> cases;
     cases.push_back({keys::kSound, 1, "", soundRows()});
-    for (const Category& c : categories()) cases.push_back({c.solvedKey, c.number, c.progressLabel, solvedListRows(c.solvedKey)});
+    for (const Category& c : categories())
+        cases.push_back({c.solvedKey, c.number, c.progressLabel, solvedListRows(c.solvedKey)});
     cases.push_back({keys::kTotalPoints, 1, "lblPunkte", totalRows()});
-    for (const Category& c : categories()) cases.push_back({c.pointsKey, c.number, "", categoryPointsRows(c.pointsKey)});
+    for (const Category& c : categories())
+        cases.push_back({c.pointsKey, c.number, "", categoryPointsRows(c.pointsKey)});
     cases.push_back({keys::kRecordTime, 1, "", recordRows()});
     cases.push_back({keys::kRecordPoints, 1, "", overwrittenRows(false)});
     cases.push_back({keys::kResultButtonsShown, 1, "", overwrittenRows(false)});
@@ -326,8 +334,8 @@ TEST_P(WrongKinds, MenuAndPuzzleReadTheValueAndTouchNoOtherKey) {
             EXPECT_EQ(road.puzzle["view"], c.puzzleView);
             EXPECT_EQ(road.puzzle["word"], good.puzzle["word"]);
             EXPECT_EQ(road.puzzle["tiles"], good.puzzle["tiles"]);
-            const json soundFound = throughMenu ? road.menu["store"][keys::kSound]
-                                                : (key == keys::kSound ? value : json("an"));
+            const json soundFound =
+                throughMenu ? road.menu["store"][keys::kSound] : (key == keys::kSound ? value : json("an"));
             EXPECT_EQ(road.puzzle["sound"]["music"], soundFound == "an");
 
             // Solved, with the store and result as the readings give. What

@@ -23,9 +23,9 @@ protected:
 
 struct Placement {
     const char* name;
-    int outputWidth, outputHeight;  // the stage is 200 x 120
+    int outputWidth, outputHeight; // the stage is 200 x 120
     float x, y, scale;
-    Rect expected;  // the picture's area in output pixels
+    Rect expected; // the picture's area in output pixels
 };
 
 TEST_F(Draw, ImageSitsAtItsPositionWithItsOriginHonoured) {
@@ -50,7 +50,8 @@ TEST_F(Draw, ImageSitsAtItsPositionWithItsOriginHonoured) {
         const int r = static_cast<int>(e.right()) - 1, b = static_cast<int>(e.bottom()) - 1;
         // Painted at the output's resolution, the edges are sharp: the last
         // pixel inside is fully red, the first outside untouched.
-        for (auto [x, y] : std::vector<std::pair<int, int>>{{l, t}, {r, t}, {l, b}, {r, b}, {(l + r) / 2, (t + b) / 2}}) {
+        for (auto [x, y] :
+             std::vector<std::pair<int, int>>{{l, t}, {r, t}, {l, b}, {r, b}, {(l + r) / 2, (t + b) / 2}}) {
             EXPECT_TRUE(near(at(px, x, y), 0xFF0000)) << c.name << " inside at " << x << "," << y;
         }
         for (auto [x, y] : std::vector<std::pair<int, int>>{{l - 1, t}, {l, t - 1}, {r + 1, b}, {r, b + 1}}) {
@@ -203,18 +204,15 @@ TEST_F(Draw, NeighboursAtAnOddScaleMeetWithoutASeam) {
 struct AlphaCase {
     const char* name;
     float parentAlpha, childAlpha, rotation;
-    bool plainRect;  // drawn as a direct fill rather than a texture
+    bool plainRect; // drawn as a direct fill rather than a texture
     int expected;
 };
 
 TEST_F(Draw, AlphaScalesColourDownTheTree) {
     const std::vector<AlphaCase> cases = {
-        {"picture at half", 1, 0.5f, 0, false, 128},
-        {"parent at half", 0.5f, 1, 0, false, 128},
-        {"both at half", 0.5f, 0.5f, 0, false, 64},
-        {"turned picture at half", 1, 0.5f, 20, false, 128},
-        {"plain rectangle at half", 1, 0.5f, 0, true, 128},
-        {"turned rectangle at half", 0.5f, 1, 20, true, 128},
+        {"picture at half", 1, 0.5f, 0, false, 128},        {"parent at half", 0.5f, 1, 0, false, 128},
+        {"both at half", 0.5f, 0.5f, 0, false, 64},         {"turned picture at half", 1, 0.5f, 20, false, 128},
+        {"plain rectangle at half", 1, 0.5f, 0, true, 128}, {"turned rectangle at half", 0.5f, 1, 20, true, 128},
     };
     for (const AlphaCase& c : cases) {
         Stage stage(100, 100);

@@ -41,10 +41,8 @@ TEST(Letterbox, WideStageInTallerOutputHasBarsTopAndBottom) {
     struct Mapping {
         Vec2 output, stage;
     };
-    for (const Mapping& m : std::vector<Mapping>{{{0, 96}, {0, 0}},
-                                                 {{512, 384}, {640, 360}},
-                                                 {{1024, 672}, {1280, 720}},
-                                                 {{100, 0}, {125, -120}}}) {
+    for (const Mapping& m : std::vector<Mapping>{
+             {{0, 96}, {0, 0}}, {{512, 384}, {640, 360}}, {{1024, 672}, {1280, 720}}, {{100, 0}, {125, -120}}}) {
         const Vec2 p = renderer.outputToStage(m.output);
         EXPECT_NEAR(p.x, m.stage.x, 1e-3) << m.output.x << "," << m.output.y;
         EXPECT_NEAR(p.y, m.stage.y, 1e-3) << m.output.x << "," << m.output.y;
@@ -57,10 +55,9 @@ TEST(Letterbox, FitsTheStageUniformlyAndCentresIt) {
         Rect expected;
     };
     const std::vector<Case> cases = {
-        {1280, 720, 1280, 720, {0, 0, 1280, 720}},
-        {1280, 720, 1920, 1080, {0, 0, 1920, 1080}},
-        {1280, 720, 2000, 720, {360, 0, 1280, 720}},   // bars left and right
-        {1280, 720, 1000, 1000, {0, 219, 1000, 562.5f}},  // offset rounded to a whole pixel
+        {1280, 720, 1280, 720, {0, 0, 1280, 720}},       {1280, 720, 1920, 1080, {0, 0, 1920, 1080}},
+        {1280, 720, 2000, 720, {360, 0, 1280, 720}},     // bars left and right
+        {1280, 720, 1000, 1000, {0, 219, 1000, 562.5f}}, // offset rounded to a whole pixel
         {720, 1280, 1280, 720, {438, 0, 405, 720}},
     };
     for (const Case& c : cases) {

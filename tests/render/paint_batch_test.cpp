@@ -21,7 +21,8 @@ PictureRef bandedPicture() {
     p->paint = [](Canvas& c, int) {
         c.fillRect({0, 0, 900, 400}, Paint::linear({0, 0}, {0, 400}, {0x3070C0, 1}, {0xC0E0F0, 1}));
         c.fillRect({0, 0, 900, 400}, Paint::radial({700, 90}, 300, {0xFFFFFF, 0.6f}, {0xFFFFFF, 0}));
-        for (int i = 0; i < 7; ++i) c.fillCircle({60.0f + i * 120.0f, 100.0f + i * 40.0f}, 55, Paint::solid(0xE05020, 0.7f));
+        for (int i = 0; i < 7; ++i)
+            c.fillCircle({60.0f + i * 120.0f, 100.0f + i * 40.0f}, 55, Paint::solid(0xE05020, 0.7f));
         c.stroke(Path::roundedRect({20, 20, 860, 360}, 40), 6, {0x102030, 0.8f});
         c.drawText("Bänder", {450, 150}, 90, true, {0xFFFFFF, 1}, TextAlign::Center);
     };
@@ -44,7 +45,7 @@ TEST(PaintBatch, PaintsInBandsOnSeveralThreadsExactlyAsInOneGo) {
 
         PaintBatch batch(text);
         batch.addPicture(picture, 0, scale);
-        batch.addPicture(picture, 0, scale);  // twice: painted once
+        batch.addPicture(picture, 0, scale); // twice: painted once
         batch.addPicture(blank, 0, scale);
         batch.paint();
         const std::vector<PaintBatch::Painted> painted = batch.take();
@@ -56,8 +57,10 @@ TEST(PaintBatch, PaintsInBandsOnSeveralThreadsExactlyAsInOneGo) {
         // The frame stays clear however the bands fall.
         const PixelBuffer& px = painted[0].raster.pixels;
         int frameAlpha = 0;
-        for (int x = 0; x < px.width(); ++x) frameAlpha = std::max({frameAlpha, int(px.at(x, 0)[3]), int(px.at(x, px.height() - 1)[3])});
-        for (int y = 0; y < px.height(); ++y) frameAlpha = std::max({frameAlpha, int(px.at(0, y)[3]), int(px.at(px.width() - 1, y)[3])});
+        for (int x = 0; x < px.width(); ++x)
+            frameAlpha = std::max({frameAlpha, int(px.at(x, 0)[3]), int(px.at(x, px.height() - 1)[3])});
+        for (int y = 0; y < px.height(); ++y)
+            frameAlpha = std::max({frameAlpha, int(px.at(0, y)[3]), int(px.at(px.width() - 1, y)[3])});
         EXPECT_EQ(frameAlpha, 0);
         // Nothing to paint is painted as nothing.
         const PixelBuffer& empty = painted[1].raster.pixels;

@@ -45,7 +45,7 @@ TEST(TextureBound, HugeContentIsPaintedWithinTwiceTheOutput) {
          [](const TextEngine& text) {
              auto l = make<Label>(text);
              l->setFontSize(40);
-             l->setMaxHeight(1e7f);  // more than the largest stage: capped
+             l->setMaxHeight(1e7f); // more than the largest stage: capped
              l->setText(manyLines(10000));
              return l;
          }},

@@ -195,13 +195,13 @@ TEST_F(TextureReuse, PicturesKeptUndrawnAreFewAndTheLatestShown) {
         stage.root().removeChild(*shown.back());
     }
     for (std::uint64_t f = 0; f < Renderer::kFramesKeptUnused + 2; ++f) target.draw(stage);
-    EXPECT_EQ(target.renderer().texturesCached(), TextureCache::kPicturesKeptAtRest + 2);  // and the label and the tile
+    EXPECT_EQ(target.renderer().texturesCached(), TextureCache::kPicturesKeptAtRest + 2); // and the label and the tile
 
     const std::uint64_t before = created();
-    stage.root().addChild(shown.back());  // among the latest: kept
+    stage.root().addChild(shown.back()); // among the latest: kept
     target.draw(stage);
     EXPECT_EQ(created(), before);
-    stage.root().addChild(shown.front());  // among the first: gone
+    stage.root().addChild(shown.front()); // among the first: gone
     target.draw(stage);
     EXPECT_EQ(created(), before + 1);
 }

@@ -87,18 +87,17 @@ TEST_P(BannerPlacement, SitsCentredInTheBottomStripAboveEverything) {
     EXPECT_EQ(stage.root().hitTest(centre), image.get());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StageSizes, BannerPlacement,
-    ::testing::Values(
-        // A 640 x 100 picture scales to 320 x 50.
-        Placement{"desktop", 1280, 720, picture(640, 100), {480, 670, 320, 50}},
-        Placement{"small", 800, 480, picture(640, 100), {240, 430, 320, 50}},
-        // The picture's origin does not move it off the strip.
-        Placement{"originInTheMiddle", 1024, 768, picture(320, 50, 160, 25), {352, 718, 320, 50}},
-        // Wider than the stage once as tall as the strip: fits the width
-        // and is centred in the strip's height.
-        Placement{"widerThanTheStage", 800, 480, picture(2000, 50), {0, 445, 800, 20}}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(StageSizes, BannerPlacement,
+                         ::testing::Values(
+                             // A 640 x 100 picture scales to 320 x 50.
+                             Placement{"desktop", 1280, 720, picture(640, 100), {480, 670, 320, 50}},
+                             Placement{"small", 800, 480, picture(640, 100), {240, 430, 320, 50}},
+                             // The picture's origin does not move it off the strip.
+                             Placement{"originInTheMiddle", 1024, 768, picture(320, 50, 160, 25), {352, 718, 320, 50}},
+                             // Wider than the stage once as tall as the strip: fits the width
+                             // and is centred in the strip's height.
+                             Placement{"widerThanTheStage", 800, 480, picture(2000, 50), {0, 445, 800, 20}}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 class AdServiceTest : public ::testing::Test {
 protected:
@@ -130,7 +129,7 @@ TEST_F(AdServiceTest, TapOnTheStripBesideThePictureOpensNothing) {
     tapAt(stage, {20, 695});
 
     EXPECT_TRUE(system.openedUrls().empty());
-    EXPECT_FALSE(below.pressed);  // the strip is the banner's, not the view's
+    EXPECT_FALSE(below.pressed); // the strip is the banner's, not the view's
 }
 
 TEST_F(AdServiceTest, ShowingTwiceKeepsOneBanner) {
@@ -139,7 +138,7 @@ TEST_F(AdServiceTest, ShowingTwiceKeepsOneBanner) {
 
     EXPECT_EQ(stage.bannerLayer().numChildren(), 1u);
     tapOn(stage, *ads.bannerImage());
-    EXPECT_EQ(system.openedUrls().size(), 1u);  // one tap, one page, however often it was shown
+    EXPECT_EQ(system.openedUrls().size(), 1u); // one tap, one page, however often it was shown
 }
 
 TEST_F(AdServiceTest, BannerBeforeInitIsRefused) {
@@ -160,7 +159,7 @@ TEST_F(AdServiceTest, InterstitialRequestsAreCountedAndShowNothing) {
     EXPECT_EQ(ads.interstitialUnitId(), "unit/other");
     EXPECT_EQ(stage.popupLayer().numChildren(), 0u);
     EXPECT_EQ(stage.bannerLayer().numChildren(), 1u);
-    EXPECT_EQ(ads.unitId(), kUnit);  // the banner's unit is not the interstitial's
+    EXPECT_EQ(ads.unitId(), kUnit); // the banner's unit is not the interstitial's
 }
 
 TEST_F(AdServiceTest, DestroyingTheServiceTakesTheBannerOffTheStage) {

@@ -64,8 +64,7 @@ protected:
         service.reset();
         store.reset();
         store = openSqliteStore(dir.path() / "player.db");
-        service = std::make_unique<LocalRatingService>(store->table(kTable), stage, system, text, kStoreUrl,
-                                                       failing);
+        service = std::make_unique<LocalRatingService>(store->table(kTable), stage, system, text, kStoreUrl, failing);
         configure(*service);
         return *service;
     }
@@ -91,9 +90,7 @@ protected:
         return std::nullopt;
     }
 
-    void promptNow() {
-        ASSERT_EQ(runUntilPrompt(7), 7);
-    }
+    void promptNow() { ASSERT_EQ(runUntilPrompt(7), 7); }
 };
 
 TEST_F(RatingServiceTest, AsksAtTheSeventhLaunchCountedAcrossRuns) {
@@ -135,10 +132,10 @@ TEST_F(RatingServiceTest, DialogShowsTheConfiguredTextsWithButtonsInOrder) {
 
 struct Choice {
     const char* node;
-    std::optional<Vec2> tapAt;  // where to tap, when not the node's centre
+    std::optional<Vec2> tapAt; // where to tap, when not the node's centre
     const char* event;
     bool opensStorePage;
-    std::optional<int> asksAgainAtRun;  // counting the runs after the choice
+    std::optional<int> asksAgainAtRun; // counting the runs after the choice
 };
 
 void PrintTo(const Choice& c, std::ostream* os) { *os << c.node; }
@@ -159,21 +156,19 @@ TEST_P(RatingChoice, ClosesTheDialogFiresItsEventAndDecidesWhenToAskAgain) {
     EXPECT_EQ(stage.modal(), nullptr);
     EXPECT_EQ(log.types, std::vector<std::string>{c.event});
     EXPECT_EQ(service->eventsFired(), (std::vector<std::string>{"dialogDisplayed", c.event}));
-    EXPECT_EQ(system.openedUrls(),
-              c.opensStorePage ? std::vector<std::string>{kStoreUrl} : std::vector<std::string>{});
+    EXPECT_EQ(system.openedUrls(), c.opensStorePage ? std::vector<std::string>{kStoreUrl} : std::vector<std::string>{});
 
     // A choice that never asks again holds however long the player keeps
     // playing; the others ask again exactly when due.
     EXPECT_EQ(runUntilPrompt(c.asksAgainAtRun.value_or(30)), c.asksAgainAtRun);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, RatingChoice,
-    ::testing::Values(Choice{"ratingYes", std::nullopt, "rateSelected", true, std::nullopt},
-                      Choice{"ratingNo", std::nullopt, "declineSelected", false, std::nullopt},
-                      Choice{"ratingLater", std::nullopt, "laterSelected", false, 7},
-                      Choice{"ratingVeil", kOutsidePanel, "dialogCancelled", false, 1}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.node); });
+INSTANTIATE_TEST_SUITE_P(Choices, RatingChoice,
+                         ::testing::Values(Choice{"ratingYes", std::nullopt, "rateSelected", true, std::nullopt},
+                                           Choice{"ratingNo", std::nullopt, "declineSelected", false, std::nullopt},
+                                           Choice{"ratingLater", std::nullopt, "laterSelected", false, 7},
+                                           Choice{"ratingVeil", kOutsidePanel, "dialogCancelled", false, 1}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.node); });
 
 TEST_F(RatingServiceTest, LaterTwiceAsksAgainAfterSevenMoreEachTime) {
     promptNow();
@@ -266,7 +261,7 @@ TEST_F(RatingServiceTest, DestroyingTheServiceTakesAnOpenDialogAway) {
 
 TEST_F(RatingServiceTest, FailingServiceThrowsEverywhereAndChangesNothing) {
     promptNow();
-    tapOn(stage, *service->dialogNode("ratingLater"));  // a state worth keeping: 7 launches, none since "later"
+    tapOn(stage, *service->dialogNode("ratingLater")); // a state worth keeping: 7 launches, none since "later"
     service.reset();
 
     LocalRatingService failing(store->table(kTable), stage, system, text, kStoreUrl, true);
@@ -281,7 +276,7 @@ TEST_F(RatingServiceTest, FailingServiceThrowsEverywhereAndChangesNothing) {
         {"setButtonLabels", [&] { failing.setButtonLabels("a", "b", "c"); }},
         {"appLaunched", [&] { failing.appLaunched(); }},
     };
-    for (int round = 0; round < 8; ++round) {  // enough launches to prompt, were it working
+    for (int round = 0; round < 8; ++round) { // enough launches to prompt, were it working
         for (const auto& [name, call] : calls) EXPECT_THROW(call(), std::runtime_error) << name;
     }
 
@@ -320,14 +315,14 @@ TEST_P(DamagedTable, ACountThatIsNoCountReadsSensiblyAndNeverThrows) {
     EXPECT_EQ(service->dialogShown(), expected >= 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DamagedTable,
-    ::testing::Values(DamagedCount{"text", "abc", 0}, DamagedCount{"false", false, 0},
-                      DamagedCount{"null", nullptr, 0}, DamagedCount{"list", Json::array({1, 2}), 0},
-                      DamagedCount{"object", Json::object({{"n", 9}}), 0}, DamagedCount{"negative", -3, 0},
-                      DamagedCount{"notFinite", std::nan(""), 0}, DamagedCount{"fraction", 6.9, 6},
-                      DamagedCount{"huge", 1e300, INT_MAX}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(Values, DamagedTable,
+                         ::testing::Values(DamagedCount{"text", "abc", 0}, DamagedCount{"false", false, 0},
+                                           DamagedCount{"null", nullptr, 0},
+                                           DamagedCount{"list", Json::array({1, 2}), 0},
+                                           DamagedCount{"object", Json::object({{"n", 9}}), 0},
+                                           DamagedCount{"negative", -3, 0}, DamagedCount{"notFinite", std::nan(""), 0},
+                                           DamagedCount{"fraction", 6.9, 6}, DamagedCount{"huge", 1e300, INT_MAX}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 } // namespace
 } // namespace plonkaro

@@ -8,8 +8,8 @@
 namespace plonkaro {
 namespace {
 
-const RatingDialogTexts kGerman{"Bewertung", "Bitte bewerten Sie die App und untersützen somit die Entwicklung.",
-                                "Ja", "Nein", "Jetzt nicht"};
+const RatingDialogTexts kGerman{"Bewertung", "Bitte bewerten Sie die App und untersützen somit die Entwicklung.", "Ja",
+                                "Nein", "Jetzt nicht"};
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

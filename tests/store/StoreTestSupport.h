@@ -113,8 +113,7 @@ pid_t startChild(Body&& body) {
 // Waits for a child; its wait status.
 inline int waitForChild(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 

@@ -15,9 +15,7 @@ using test_support::TempFolder;
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows committedRows(RawDatabase& raw) {
-    return raw.rows("SELECT key, value FROM store ORDER BY key");
-}
+Rows committedRows(RawDatabase& raw) { return raw.rows("SELECT key, value FROM store ORDER BY key"); }
 
 // Inside a batch the store reads its own writes at once, while the file
 // (as another connection sees it) changes only when the outermost batch
@@ -39,7 +37,8 @@ TEST(Batch, CommitsAllTogetherWhenTheOutermostEnds) {
         store.write("Points", 12);
         EXPECT_EQ(committedRows(raw), (Rows{{"before", "1"}}));
     }
-    EXPECT_EQ(committedRows(raw), (Rows{{"Points", "12"}, {"allePunkte", "500"}, {"animals", "null"}, {"before", "1"}}));
+    EXPECT_EQ(committedRows(raw),
+              (Rows{{"Points", "12"}, {"allePunkte", "500"}, {"animals", "null"}, {"before", "1"}}));
 
     // After the batch each write commits on its own again.
     store.write("after", 2);

@@ -117,14 +117,14 @@ TEST(Crash, KilledWriterLosesNoReturnedWriteAndNoBatchIsHalfThere) {
 
     TempFolder dir;
     const auto file = dir / "store.db";
-    { Store create(openSqliteBackend(file)); }  // so that no kill falls before the file exists
+    { Store create(openSqliteBackend(file)); } // so that no kill falls before the file exists
 
     Reported reported;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // room for every report of a round
+        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20); // room for every report of a round
 
         const std::uint32_t firstId = static_cast<std::uint32_t>(round + 1) * kIdsPerRound;
         const pid_t child = test_support::startChild([&] {

@@ -157,7 +157,7 @@ TEST(DocumentBackend, ABatchIsSavedOnceAndWhole) {
             store->write("animals", Json::array({"hund"}));
         }
         store->write("winner", 1);
-        EXPECT_EQ(store->read("winner"), Json(1));  // seen at once inside the batch
+        EXPECT_EQ(store->read("winner"), Json(1)); // seen at once inside the batch
         duringBatch = slots.first.document;
     }
     // Nothing of the batch reached a slot before it ended, then all of it in one save.
@@ -179,7 +179,7 @@ TEST(DocumentBackend, ARefusedSaveIsReportedAndRetriedAtTheNextWrite) {
     slots.first.refuses = slots.second.refuses = true;
     const auto refused = stderrLinesOf([&] { store->write("allePunkte", 20); });
     EXPECT_FALSE(store->saving());
-    EXPECT_EQ(store->read("allePunkte"), Json(20));  // the game plays on from memory
+    EXPECT_EQ(store->read("allePunkte"), Json(20)); // the game plays on from memory
     EXPECT_EQ(refused.size(), 2u);
     // Still refused: no further lines for every write.
     EXPECT_TRUE(stderrLinesOf([&] { store->write("allePunkte", 30); }).empty());

@@ -71,7 +71,7 @@ TEST(HostileValue, AWriteOverAnUnreadableValueKeepsItFirst) {
         const auto before = std::chrono::system_clock::now();
         const auto lines = stderrLinesOf([&] {
             store.write("allePunkte", 0);
-            store.write("allePunkte", 1);  // over the repair: nothing more to keep
+            store.write("allePunkte", 1); // over the repair: nothing more to keep
         });
         const auto rows = seen.all("damaged");
         if (!c.kept) {
@@ -84,8 +84,10 @@ TEST(HostileValue, AWriteOverAnUnreadableValueKeepsItFirst) {
         const std::string& name = rows[0].first;
         ASSERT_EQ(name.rfind("allePunkte@", 0), 0u) << name;
         const long long seconds = std::stoll(name.substr(11));
-        EXPECT_NEAR(static_cast<double>(seconds),
-                    static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count()), 5);
+        EXPECT_NEAR(
+            static_cast<double>(seconds),
+            static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count()),
+            5);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
         EXPECT_EQ(store.read("allePunkte"), Json(1));

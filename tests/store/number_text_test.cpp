@@ -85,7 +85,7 @@ TEST(NumberText, ShortestTextThatReadsBack) {
         double value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
-        if (i % 2) value = std::round(value / std::pow(10.0, static_cast<int>(random() % 20)));  // whole numbers too
+        if (i % 2) value = std::round(value / std::pow(10.0, static_cast<int>(random() % 20))); // whole numbers too
 
         const std::string text = textForm(Json(value));
         SCOPED_TRACE(text);

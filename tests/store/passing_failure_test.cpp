@@ -43,13 +43,27 @@ TEST(PassingFailure, OnlyADamagedFileIsTakenForOne) {
         int code;
         bool damaged;
     } cases[] = {
-        {SQLITE_NOTADB, true},           {SQLITE_CORRUPT, true},        {SQLITE_CORRUPT_INDEX, true},
-        {SQLITE_CORRUPT_SEQUENCE, true}, {SQLITE_FULL, false},          {SQLITE_BUSY, false},
-        {SQLITE_BUSY_SNAPSHOT, false},   {SQLITE_LOCKED, false},        {SQLITE_CANTOPEN, false},
-        {SQLITE_PERM, false},            {SQLITE_READONLY, false},      {SQLITE_READONLY_DBMOVED, false},
-        {SQLITE_IOERR, false},           {SQLITE_IOERR_READ, false},    {SQLITE_IOERR_SHORT_READ, false},
-        {SQLITE_IOERR_WRITE, false},     {SQLITE_IOERR_FSYNC, false},   {SQLITE_IOERR_SHMSIZE, false},
-        {SQLITE_NOMEM, false},           {SQLITE_AUTH, false},          {SQLITE_PROTOCOL, false},
+        {SQLITE_NOTADB, true},
+        {SQLITE_CORRUPT, true},
+        {SQLITE_CORRUPT_INDEX, true},
+        {SQLITE_CORRUPT_SEQUENCE, true},
+        {SQLITE_FULL, false},
+        {SQLITE_BUSY, false},
+        {SQLITE_BUSY_SNAPSHOT, false},
+        {SQLITE_LOCKED, false},
+        {SQLITE_CANTOPEN, false},
+        {SQLITE_PERM, false},
+        {SQLITE_READONLY, false},
+        {SQLITE_READONLY_DBMOVED, false},
+        {SQLITE_IOERR, false},
+        {SQLITE_IOERR_READ, false},
+        {SQLITE_IOERR_SHORT_READ, false},
+        {SQLITE_IOERR_WRITE, false},
+        {SQLITE_IOERR_FSYNC, false},
+        {SQLITE_IOERR_SHMSIZE, false},
+        {SQLITE_NOMEM, false},
+        {SQLITE_AUTH, false},
+        {SQLITE_PROTOCOL, false},
         {SQLITE_CANTOPEN_ISDIR, false},
     };
     for (const auto& c : cases) EXPECT_EQ(saysDamaged(c.code), c.damaged) << sqlite3_errstr(c.code) << " " << c.code;
@@ -153,8 +167,7 @@ TEST(PassingFailure, LeavesTheFileAsItIsAndPlaysOnInMemory) {
          true},
         {"no file descriptors left", nullptr,
          [] {
-             while (::dup(0) >= 0) {
-             }
+             while (::dup(0) >= 0) {}
          },
          false},
         {"a lock held by another connection",
@@ -228,7 +241,8 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
     };
     std::vector<int> spare;
     const std::vector<ResumeCase> cases = {
-        {"descriptors run out, then freed", nullptr,
+        {"descriptors run out, then freed",
+         nullptr,
          [&] {
              for (int fd; (fd = ::dup(0)) >= 0;) spare.push_back(fd);
          },
@@ -322,7 +336,7 @@ TEST(PassingFailure, TwoFirstStartsAtOnceShareOneFile) {
             }));
         }
         ::close(go[0]);
-        ::close(go[1]);  // both children start at once
+        ::close(go[1]); // both children start at once
         for (pid_t child : children) EXPECT_EQ(waitForChild(child), 0);
         EXPECT_EQ(namesWithoutJournals(dir), std::vector<std::string>{"store.db"});
         EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"first", 1}, {"second", 1}}));

@@ -36,9 +36,9 @@ std::string manyWordsText() {
 // Every kind of value a store may hold, and what each reading makes of it.
 struct ReadingCase {
     const char* name;
-    std::optional<Json> written;  // nullopt: the key is never written
+    std::optional<Json> written; // nullopt: the key is never written
     bool set;
-    std::string text;             // the text form; unused when absent
+    std::string text; // the text form; unused when absent
     std::optional<double> integer;
     std::optional<double> plain;
     std::optional<std::vector<std::string>> list;
@@ -137,18 +137,26 @@ TEST(Readings, IntegerReadingOfTexts) {
         {"-0", 0.0},
         {"  42x", 42.0},
         {"\t\r\n\v\f7", 7.0},
-        {"\xC2\xA0" "8", 8.0},        // no-break space
-        {"\xE3\x80\x80" "9", 9.0},    // ideographic space
-        {"\xE2\x80\xA8" "6", 6.0},    // line separator
-        {"\xEF\xBB\xBF" "4", 4.0},    // byte order mark
+        {"\xC2\xA0"
+         "8",
+         8.0}, // no-break space
+        {"\xE3\x80\x80"
+         "9",
+         9.0}, // ideographic space
+        {"\xE2\x80\xA8"
+         "6",
+         6.0}, // line separator
+        {"\xEF\xBB\xBF"
+         "4",
+         4.0}, // byte order mark
         {"1e+308", 1.0},
         {"12.9", 12.0},
         {"-12.9", -12.0},
         {"007", 7.0},
-        {"0x10", 0.0},                // decimal only: the 0 before the x
+        {"0x10", 0.0}, // decimal only: the 0 before the x
         {"100000000000000000000", 1e20},
         {"-1234567890123456789012345", -1234567890123456789012345.0},
-        {"9007199254740993", 9007199254740992.0},  // rounded as a double holds it
+        {"9007199254740993", 9007199254740992.0}, // rounded as a double holds it
         {"1" + std::string(400, '0'), kInfinity},
         {"abc", std::nullopt},
         {"", std::nullopt},
@@ -158,7 +166,7 @@ TEST(Readings, IntegerReadingOfTexts) {
         {"- 3", std::nullopt},
         {"+-3", std::nullopt},
         {".5", std::nullopt},
-        {"\xEF\xBC\x99", std::nullopt},  // a full-width digit is not a digit
+        {"\xEF\xBC\x99", std::nullopt}, // a full-width digit is not a digit
         {"x42", std::nullopt},
     };
     for (const auto& c : cases) {

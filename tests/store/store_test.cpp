@@ -9,8 +9,8 @@ namespace plonkaro {
 namespace {
 
 using test_support::RawDatabase;
-using test_support::TempFolder;
 using test_support::stderrLinesOf;
+using test_support::TempFolder;
 
 struct RoundTrip {
     const char* key;
@@ -138,8 +138,9 @@ TEST(Store, RowsThatAreNotJsonReadAsAbsent) {
     { Store create(openSqliteBackend(dir / "store.db")); }
     {
         RawDatabase raw(dir / "store.db");
-        raw.exec("INSERT INTO store VALUES ('broken', '{not json'), ('empty', ''), ('trailing', '\"a\" b'),"
-                 " ('number', '12'), ('spaced', ' [\"a\"] '), ('huge', '1e400'), ('blob', x'00ff')");
+        raw.exec(
+            "INSERT INTO store VALUES ('broken', '{not json'), ('empty', ''), ('trailing', '\"a\" b'),"
+            " ('number', '12'), ('spaced', ' [\"a\"] '), ('huge', '1e400'), ('blob', x'00ff')");
     }
     Store store(openSqliteBackend(dir / "store.db"));
     std::vector<std::string> lines = stderrLinesOf([&] {
@@ -160,7 +161,8 @@ TEST(Store, RowsThatAreNotJsonReadAsAbsent) {
 TEST(Store, TextThatIsNotUtf8IsKeptWithoutThrowing) {
     TempFolder dir;
     Store store(openSqliteBackend(dir / "store.db"));
-    EXPECT_NO_THROW(store.write("bad", std::string("ok\xff\xfe" "end")));
+    EXPECT_NO_THROW(store.write("bad", std::string("ok\xff\xfe"
+                                                   "end")));
     const auto value = store.read("bad");
     ASSERT_TRUE(value && value->is_string());
     EXPECT_EQ(value->get<std::string>().substr(0, 2), "ok");
@@ -184,8 +186,16 @@ TEST(SideTable, HasItsOwnKeysAndPersists) {
 }
 
 TEST(SideTable, NamesThatAreNotPlainAreRefused) {
-    const char* names[] = {"", "rating-state", "a b", "x\"; DROP TABLE store; --", "x'); DROP TABLE store; --",
-                           "store", "STORE", "sqlite_master", "SQLITE_temp", "zähler"};
+    const char* names[] = {"",
+                           "rating-state",
+                           "a b",
+                           "x\"; DROP TABLE store; --",
+                           "x'); DROP TABLE store; --",
+                           "store",
+                           "STORE",
+                           "sqlite_master",
+                           "SQLITE_temp",
+                           "zähler"};
     for (const char* name : names) {
         SCOPED_TRACE(std::string("name \"") + name + "\"");
         TempFolder dir;
@@ -241,7 +251,7 @@ TEST(Store, WriteFailureIsReportedNotThrown) {
         EXPECT_NO_THROW(store.write("sound", "aus"));
         EXPECT_EQ(store.read("sound"), Json("aus"));
         EXPECT_FALSE(store.saving());
-        store.write("winner", 1);  // still locked: tried again, quietly
+        store.write("winner", 1); // still locked: tried again, quietly
     });
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("sound"), std::string::npos) << lines[0];

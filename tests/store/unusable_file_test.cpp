@@ -13,8 +13,8 @@ namespace {
 
 using test_support::contentOf;
 using test_support::RawDatabase;
-using test_support::TempFolder;
 using test_support::stderrLinesOf;
+using test_support::TempFolder;
 using test_support::writeFile;
 
 namespace fs = std::filesystem;
@@ -51,9 +51,12 @@ std::vector<UnusableCase> unusableCases() {
     return {
         {"random bytes", [](const fs::path& f) { writeFile(f, randomBytes(8192, 7)); }},
         {"a short text", [](const fs::path& f) { writeFile(f, "hello\n"); }},
-        {"a store cut in half", [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t size) { return size / 2; }); }},
-        {"a store cut in its last page", [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t size) { return size - 100; }); }},
-        {"a store cut inside its header", [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t) { return 60; }); }},
+        {"a store cut in half",
+         [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t size) { return size / 2; }); }},
+        {"a store cut in its last page",
+         [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t size) { return size - 100; }); }},
+        {"a store cut inside its header",
+         [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t) { return 60; }); }},
         {"an empty file", [](const fs::path& f) { writeFile(f, ""); }},
         {"a store table missing its value column",
          [](const fs::path& f) {
@@ -61,17 +64,21 @@ std::vector<UnusableCase> unusableCases() {
          }},
         {"a store table of another shape",
          [](const fs::path& f) {
-             makeDatabase(f, "CREATE TABLE store(key INTEGER, value BLOB, extra TEXT); INSERT INTO store VALUES (1, 2, 3)");
+             makeDatabase(
+                 f, "CREATE TABLE store(key INTEGER, value BLOB, extra TEXT); INSERT INTO store VALUES (1, 2, 3)");
          }},
         {"a store table without its key",
          [](const fs::path& f) { makeDatabase(f, "CREATE TABLE store(key TEXT NOT NULL, value TEXT NOT NULL)"); }},
         {"a view called store",
          [](const fs::path& f) {
-             makeDatabase(f, "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
-                             "CREATE VIEW store AS SELECT * FROM t");
+             makeDatabase(f,
+                          "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                          "CREATE VIEW store AS SELECT * FROM t");
          }},
         {"another program's database",
-         [](const fs::path& f) { makeDatabase(f, "CREATE TABLE highscores(name, points); INSERT INTO highscores VALUES ('x', 1)"); }},
+         [](const fs::path& f) {
+             makeDatabase(f, "CREATE TABLE highscores(name, points); INSERT INTO highscores VALUES ('x', 1)");
+         }},
         {"a directory",
          [](const fs::path& f) {
              fs::create_directory(f);
@@ -119,7 +126,9 @@ TEST(UnusableFile, IsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
 
         // The fresh file is a proper store: it keeps the write and opens quietly.
-        const auto reopened = stderrLinesOf([&] { EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"sound", "an"}})); });
+        const auto reopened = stderrLinesOf([&] {
+            EXPECT_EQ(Store(openSqliteBackend(file)).all(), (Json{{"sound", "an"}}));
+        });
         EXPECT_TRUE(reopened.empty()) << ::testing::PrintToString(reopened);
         EXPECT_EQ(namesContaining(dir, "store.db.corrupt-"), aside);
     }
@@ -151,8 +160,8 @@ TEST(UnusableFile, TakesItsJournalFilesAlong) {
 TEST(UnusableFile, NeverOverwritesAFileKeptEarlier) {
     TempFolder dir;
     const auto file = dir / "store.db";
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::set<std::string> earlier;
     for (auto t = now - 1; t <= now + 60; ++t) {
         const std::string name = "store.db.corrupt-" + std::to_string(t);

@@ -91,9 +91,12 @@ struct ChildFailure {
 
 const char* stepName(int step) {
     switch (step) {
-    case kRedirect: return "cannot redirect a standard stream of ";
-    case kChangeFolder: return "cannot enter the working folder of ";
-    default: return "cannot start ";
+    case kRedirect:
+        return "cannot redirect a standard stream of ";
+    case kChangeFolder:
+        return "cannot enter the working folder of ";
+    default:
+        return "cannot start ";
     }
 }
 
@@ -124,7 +127,8 @@ ChildProcess::ChildProcess(Launch launch) {
         const Stream& s = *streams[i];
         const int direction = i == 0 ? O_RDONLY : O_WRONLY;
         switch (s.kind) {
-        case Stream::Kind::Inherit: break;
+        case Stream::Kind::Inherit:
+            break;
         case Stream::Kind::Null:
             childEnds[i] = Descriptor(::open("/dev/null", direction | O_CLOEXEC));
             if (childEnds[i].get() < 0) fail(errno, "cannot open /dev/null");
@@ -177,8 +181,7 @@ ChildProcess::ChildProcess(Launch launch) {
     pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     ChildFailure failure;
     ssize_t n;
-    while ((n = ::read(reportRead.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
+    while ((n = ::read(reportRead.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {}
     if (n == static_cast<ssize_t>(sizeof failure)) {
         reap(true);
         pid_ = -1;
@@ -208,8 +211,7 @@ std::optional<ExitStatus> ChildProcess::reap(bool block) {
     int raw = 0;
     rusage usage{};
     pid_t done;
-    while ((done = ::wait4(pid_, &raw, block ? 0 : WNOHANG, &usage)) < 0 && errno == EINTR) {
-    }
+    while ((done = ::wait4(pid_, &raw, block ? 0 : WNOHANG, &usage)) < 0 && errno == EINTR) {}
     if (done == 0) return std::nullopt;
     ExitStatus status;
     if (done == pid_) {

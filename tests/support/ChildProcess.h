@@ -16,7 +16,7 @@ namespace plonkaro::test_support {
 struct Stream {
     enum class Kind { Inherit, Null, File, Pipe };
     Kind kind = Kind::Inherit;
-    std::filesystem::path path;  // of Kind::File: read as standard input, else written afresh
+    std::filesystem::path path; // of Kind::File: read as standard input, else written afresh
 
     static Stream inherit() { return {}; }
     static Stream null() { return {Kind::Null, {}}; }
@@ -27,9 +27,9 @@ struct Stream {
 // What to start and how. Arguments go to the program as they are: no shell
 // splits, quotes or expands them.
 struct Launch {
-    std::vector<std::string> argv;  // argv[0]: a path, or a name looked up in PATH
-    std::map<std::string, std::string> environment;  // set on top of ours; an empty value removes it
-    std::filesystem::path workingDir;  // none: this process's
+    std::vector<std::string> argv;                  // argv[0]: a path, or a name looked up in PATH
+    std::map<std::string, std::string> environment; // set on top of ours; an empty value removes it
+    std::filesystem::path workingDir;               // none: this process's
     Stream input, output, error;
     // A child still running this long after its start is taken as hung:
     // the next wait kills it.
@@ -38,10 +38,10 @@ struct Launch {
 
 // How a child ended.
 struct ExitStatus {
-    int code = -1;          // its exit code, when it exited
-    int signal = 0;         // the signal that ended it, 0 when it exited
-    bool timedOut = false;  // killed here for running past its time limit
-    long peakKb = -1;       // its peak resident memory over its whole life (the kernel's ru_maxrss)
+    int code = -1;         // its exit code, when it exited
+    int signal = 0;        // the signal that ended it, 0 when it exited
+    bool timedOut = false; // killed here for running past its time limit
+    long peakKb = -1;      // its peak resident memory over its whole life (the kernel's ru_maxrss)
 
     bool exited() const { return signal == 0; }
     bool exitedWith(int c) const { return exited() && code == c; }
@@ -100,7 +100,7 @@ private:
     void sleepUntilEndOr(Clock::time_point until) const;
 
     pid_t pid_ = -1;
-    int pidfd_ = -1;  // readable once the child has ended; -1 where the kernel has none
+    int pidfd_ = -1; // readable once the child has ended; -1 where the kernel has none
     Clock::time_point started_;
     std::optional<ExitStatus> status_;
     int input_ = -1;

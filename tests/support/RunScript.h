@@ -13,8 +13,8 @@ namespace plonkaro::test_support {
 // The headless runner run on a script, as a player's bug report would run it.
 struct ScriptRun {
     ExitStatus status;
-    int exitStatus = -1;  // the exit code; -1 when it did not exit by itself
-    std::vector<nlohmann::json> dumps;  // one per `dump`, in order
+    int exitStatus = -1;               // the exit code; -1 when it did not exit by itself
+    std::vector<nlohmann::json> dumps; // one per `dump`, in order
     std::string stderrText;
 };
 

@@ -9,7 +9,7 @@ namespace plonkaro::test_support {
 
 TempFolder::TempFolder(std::string_view label, const std::filesystem::path& parent) {
     const std::string pattern = (parent / ("plonkaro-" + std::string(label) + "-XXXXXX")).string();
-    std::string name = pattern;  // mkdtemp fills in the X's, even when it fails
+    std::string name = pattern; // mkdtemp fills in the X's, even when it fails
     if (!mkdtemp(name.data())) {
         throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder " + pattern);
     }

@@ -17,7 +17,7 @@
 
 namespace plonkaro {
 class PuzzleView;
-}
+} // namespace plonkaro
 
 namespace plonkaro::test_support {
 
@@ -58,7 +58,7 @@ private:
     TestProgram(const std::filesystem::path& storeFile, std::uint64_t seed);
     void start(int width, int height, std::uint64_t seed, bool failAds, bool failRating);
 
-    std::optional<TempFolder> folder_;  // none for a copy on another program's store
+    std::optional<TempFolder> folder_; // none for a copy on another program's store
     std::filesystem::path storeFile_;
     std::unique_ptr<RecordingSystem> system_;
     std::unique_ptr<Program> program_;

@@ -51,7 +51,9 @@ private:
 class Owner : public Receiver {
 public:
     Owner(MenuCallout& callout, std::vector<std::string>& log) : callout_(callout), log_(log) {}
-    void onIconTapped(PointerEvent&) { log_.push_back(callout_.isOpen() ? "owner sees it open" : "owner sees it closed"); }
+    void onIconTapped(PointerEvent&) {
+        log_.push_back(callout_.isOpen() ? "owner sees it open" : "owner sees it closed");
+    }
 
 private:
     MenuCallout& callout_;
@@ -154,7 +156,7 @@ TEST_F(CalloutTest, SitsAboveTheAnchorAlignedAsAsked) {
     const struct {
         const char* name;
         Callout::HorizontalPosition position;
-        float anchorEdge;  // of the panel, in stage pixels
+        float anchorEdge; // of the panel, in stage pixels
         float (*edgeOf)(const Rect&);
     } cases[] = {
         {"start", Callout::HorizontalPosition::Start, 360, [](const Rect& r) { return r.x; }},

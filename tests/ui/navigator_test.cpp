@@ -93,20 +93,20 @@ TEST_F(Fixture, RequestsWaitForTheHandlersAndTheSlideThenActivate) {
     navigator.setFirstView("A");
     journal.lines.clear();
     navigator.pushView("B");
-    EXPECT_EQ(navigator.stack().size(), 1u);  // nothing happens inside the handler
+    EXPECT_EQ(navigator.stack().size(), 1u); // nothing happens inside the handler
     navigator.flush();
     EXPECT_EQ(navigator.stack(), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(navigator.transitionRunning());
     EXPECT_TRUE(stage.inputBlocked());
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"B construct", "B preinit", "A deactivate", "B added"}));
     scheduler.advance(150);
-    EXPECT_GT(navigator.activeView()->x, 0);  // sliding in from the right
+    EXPECT_GT(navigator.activeView()->x, 0); // sliding in from the right
     scheduler.advance(200);
     EXPECT_FALSE(navigator.transitionRunning());
     EXPECT_FALSE(stage.inputBlocked());
     EXPECT_EQ(navigator.activeView()->x, 0);
     EXPECT_EQ(journal.lines.back(), "B activate");
-    EXPECT_EQ(journal.alive, 1);  // the covered view is gone
+    EXPECT_EQ(journal.alive, 1); // the covered view is gone
 }
 
 TEST_F(Fixture, PopThenPushInOneHandlerMakesOnlyTheFinalView) {
@@ -149,7 +149,7 @@ TEST_F(Fixture, BackKeyGoesToTheTopViewFirstAndMayBeCancelled) {
     scheduler.eventDone();
     scheduler.advance(400);
     EXPECT_EQ(navigator.stack(), (std::vector<std::string>{"A"}));
-    navigator.backKey();  // the last view stays
+    navigator.backKey(); // the last view stays
     scheduler.eventDone();
     EXPECT_EQ(navigator.stack(), (std::vector<std::string>{"A"}));
 }

@@ -41,24 +41,20 @@ protected:
     const WordCatalogue& words() const { return GetParam().words(); }
 };
 
-TEST_P(CatalogueForm, FirstWordAlsoStandsAtIndexZero) {
-    EXPECT_EQ(words()[0], words()[1]);
-}
+TEST_P(CatalogueForm, FirstWordAlsoStandsAtIndexZero) { EXPECT_EQ(words()[0], words()[1]); }
 
 TEST_P(CatalogueForm, HoldsFiftyDistinctWordsFromIndexOne) {
     std::map<std::string_view, std::size_t> firstIndex;
     for (std::size_t i = 1; i < words().size(); ++i) {
         const auto [where, inserted] = firstIndex.emplace(words()[i], i);
-        EXPECT_TRUE(inserted) << '"' << words()[i] << "\" at " << i << " repeats index "
-                              << where->second;
+        EXPECT_TRUE(inserted) << '"' << words()[i] << "\" at " << i << " repeats index " << where->second;
     }
 }
 
 TEST_P(CatalogueForm, WordsAreLowercaseLettersOnly) {
     for (std::string_view word : words()) {
         EXPECT_FALSE(word.empty());
-        const bool onlyAtoZ =
-            std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool onlyAtoZ = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
         EXPECT_TRUE(onlyAtoZ) << '"' << word << '"';
     }
 }
@@ -101,14 +97,13 @@ INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueForm, testing::ValuesIn(kCatego
 // that is neither would only widen what slips through unseen.
 TEST(Catalogues, AllowedPairWordsAreCatalogueWordsWithAPair) {
     for (std::string_view allowed : kWordsWithGenuinePairs) {
-        const bool inSomeCatalogue = std::any_of(
-            std::begin(kCategories), std::end(kCategories), [&](const CategoryWords& category) {
+        const bool inSomeCatalogue =
+            std::any_of(std::begin(kCategories), std::end(kCategories), [&](const CategoryWords& category) {
                 const WordCatalogue& words = category.words();
                 return std::find(words.begin(), words.end(), allowed) != words.end();
             });
-        const bool holdsAPair =
-            std::any_of(kSpelledOutPairs.begin(), kSpelledOutPairs.end(),
-                        [&](std::string_view pair) { return allowed.find(pair) != allowed.npos; });
+        const bool holdsAPair = std::any_of(kSpelledOutPairs.begin(), kSpelledOutPairs.end(),
+                                            [&](std::string_view pair) { return allowed.find(pair) != allowed.npos; });
         EXPECT_TRUE(inSomeCatalogue) << '"' << allowed << '"';
         EXPECT_TRUE(holdsAPair) << '"' << allowed << '"';
     }

@@ -105,8 +105,7 @@ private:
 // flawed ones further down.
 struct ThePicker {
     template <typename Source>
-    WordPick operator()(const WordCatalogue& catalogue, const std::vector<std::string>& solved,
-                        Source& random) const {
+    WordPick operator()(const WordCatalogue& catalogue, const std::vector<std::string>& solved, Source& random) const {
         return pickWord(catalogue, solved, random);
     }
 };
@@ -133,32 +132,31 @@ std::vector<ScriptedCase> scriptedCases() {
         {"fresh list, 0.390625 rounds down", {}, {0.0078125}, WordPick::wordAt(0)},
         {"fresh list, 12.5 rounds up", {}, {0.25}, WordPick::wordAt(13)},
         {"fresh list, 37.5 rounds up", {}, {0.75}, WordPick::wordAt(38)},
-        {"fresh list, 49.609375 rounds to the last index", {}, {fortyNinePointSix},
-         WordPick::wordAt(50)},
-        {"fresh list, the largest u starts at the last index", {}, {largestU},
-         WordPick::wordAt(50)},
-        {"first word solved: index 0 hands on through index 1 to 2", {wordAt(1)}, {0.0},
-         WordPick::wordAt(2)},
-        {"words 10 to 19 solved: a start at 13 goes on to 20", wordsFromTo(10, 19), {0.25},
-         WordPick::wordAt(20)},
-        {"last word solved: a start at 50 draws again rather than wrap to 0", {wordAt(50)},
-         {fortyNinePointSix, 0.5}, WordPick::wordAt(25)},
-        {"words 30 to 50 solved: two starts past the end, then one before", wordsFromTo(30, 50),
-         {0.75, largestU, 0.25}, WordPick::wordAt(13)},
-        {"49 words of another category block nothing", sportWordsUpTo(49), {0.5},
+        {"fresh list, 49.609375 rounds to the last index", {}, {fortyNinePointSix}, WordPick::wordAt(50)},
+        {"fresh list, the largest u starts at the last index", {}, {largestU}, WordPick::wordAt(50)},
+        {"first word solved: index 0 hands on through index 1 to 2", {wordAt(1)}, {0.0}, WordPick::wordAt(2)},
+        {"words 10 to 19 solved: a start at 13 goes on to 20", wordsFromTo(10, 19), {0.25}, WordPick::wordAt(20)},
+        {"last word solved: a start at 50 draws again rather than wrap to 0",
+         {wordAt(50)},
+         {fortyNinePointSix, 0.5},
          WordPick::wordAt(25)},
-        {"49 entries with one twice: a start at 13 finds 20", twoLeftByDuplicate, {0.25},
+        {"words 30 to 50 solved: two starts past the end, then one before",
+         wordsFromTo(30, 50),
+         {0.75, largestU, 0.25},
+         WordPick::wordAt(13)},
+        {"49 words of another category block nothing", sportWordsUpTo(49), {0.5}, WordPick::wordAt(25)},
+        {"49 entries with one twice: a start at 13 finds 20", twoLeftByDuplicate, {0.25}, WordPick::wordAt(20)},
+        {"49 entries with one twice: a start at 25 finds 40", twoLeftByDuplicate, {0.5}, WordPick::wordAt(40)},
+        {"49 entries with one twice: a start past 40 draws again",
+         twoLeftByDuplicate,
+         {fortyNinePointSix, 0.25},
          WordPick::wordAt(20)},
-        {"49 entries with one twice: a start at 25 finds 40", twoLeftByDuplicate, {0.5},
-         WordPick::wordAt(40)},
-        {"49 entries with one twice: a start past 40 draws again", twoLeftByDuplicate,
-         {fortyNinePointSix, 0.25}, WordPick::wordAt(20)},
-        {"50 entries: complete, after one number drawn", allWordsExcept({}), {0.5},
-         WordPick::listComplete()},
+        {"50 entries: complete, after one number drawn", allWordsExcept({}), {0.5}, WordPick::listComplete()},
         {"50 entries with one twice: complete although a word is unsolved",
-         withOneWordTwice(allWordsExcept({20})), {0.5}, WordPick::listComplete()},
-        {"50 words of another category: complete", sportWordsUpTo(50), {0.5},
+         withOneWordTwice(allWordsExcept({20})),
+         {0.5},
          WordPick::listComplete()},
+        {"50 words of another category: complete", sportWordsUpTo(50), {0.5}, WordPick::listComplete()},
     };
 }
 
@@ -170,12 +168,12 @@ testing::AssertionResult picksAsScripted(const Picker& picker) {
         try {
             const WordPick pick = picker(words(), scripted.solved, source);
             if (pick != scripted.expected) {
-                failures << scripted.what << ": " << describe(pick) << " instead of "
-                         << describe(scripted.expected) << '\n';
+                failures << scripted.what << ": " << describe(pick) << " instead of " << describe(scripted.expected)
+                         << '\n';
             }
             if (source.used() != scripted.numbers.size()) {
-                failures << scripted.what << ": drew " << source.used() << " of "
-                         << scripted.numbers.size() << " numbers\n";
+                failures << scripted.what << ": drew " << source.used() << " of " << scripted.numbers.size()
+                         << " numbers\n";
             }
         } catch (const std::exception& error) {
             failures << scripted.what << ": " << error.what() << '\n';
@@ -187,9 +185,7 @@ testing::AssertionResult picksAsScripted(const Picker& picker) {
     return testing::AssertionFailure() << failures.str();
 }
 
-TEST(WordPicker, PicksAsScriptedNumbersLead) {
-    EXPECT_TRUE(picksAsScripted(ThePicker{}));
-}
+TEST(WordPicker, PicksAsScriptedNumbersLead) { EXPECT_TRUE(picksAsScripted(ThePicker{})); }
 
 // ---------------------------------------------------------------------------
 // Frequencies over many picks from the seeded source.
@@ -254,8 +250,8 @@ const std::vector<FrequencyScenario>& frequencyScenarios() {
         {"OnlyWordTwentyFiveLeft", allWordsExcept({25}), sharesOfOnlyWordLeftAt(25), 4000},
         {"OnlyWordFortyNineLeft", allWordsExcept({49}), sharesOfOnlyWordLeftAt(49), 20000},
         {"OnlyLastWordLeft", allWordsExcept({50}), sharesOfOnlyWordLeftAt(50), 4000},
-        {"TwoLeftBesideADuplicate", withOneWordTwice(allWordsExcept({20, 40})),
-         sharesWithOnlyTwentyAndFortyLeft(), 20000},
+        {"TwoLeftBesideADuplicate", withOneWordTwice(allWordsExcept({20, 40})), sharesWithOnlyTwentyAndFortyLeft(),
+         20000},
         {"OtherCategoryWordsOnly", sportWordsUpTo(49), sharesOfAFreshList(), 100000},
     };
     return scenarios;
@@ -275,8 +271,7 @@ const FrequencyScenario& frequencyScenario(const std::string& name) {
 // enough that the flaws below shift some count far outside. A count whose
 // expectation is certain (0 or all) must match exactly.
 template <typename Picker>
-testing::AssertionResult picksWithTheirShares(const Picker& picker,
-                                              const FrequencyScenario& scenario) {
+testing::AssertionResult picksWithTheirShares(const Picker& picker, const FrequencyScenario& scenario) {
     constexpr std::uint64_t seed = 20250611;
     constexpr double sigmas = 6.0;
     CountingSource source(seed, 100LL * scenario.picks);
@@ -301,8 +296,8 @@ testing::AssertionResult picksWithTheirShares(const Picker& picker,
         const double expected = p * scenario.picks;
         const double bound = sigmas * std::sqrt(scenario.picks * p * (1.0 - p));
         if (std::abs(static_cast<double>(picked[i]) - expected) > bound) {
-            failures << "word " << i << " \"" << words()[i] << "\" picked " << picked[i]
-                     << " times, expected " << expected << " +- " << bound << '\n';
+            failures << "word " << i << " \"" << words()[i] << "\" picked " << picked[i] << " times, expected "
+                     << expected << " +- " << bound << '\n';
         }
     }
     // Each draw picks with probability q, independently of the others, so the
@@ -311,8 +306,8 @@ testing::AssertionResult picksWithTheirShares(const Picker& picker,
     const double shortfall = scenario.picks - q * static_cast<double>(source.draws());
     const double bound = sigmas * std::sqrt(scenario.picks * (1.0 - q));
     if (std::abs(shortfall) > bound) {
-        failures << scenario.picks << " picks took " << source.draws()
-                 << " draws; expected a pick in " << q << " of the draws\n";
+        failures << scenario.picks << " picks took " << source.draws() << " draws; expected a pick in " << q
+                 << " of the draws\n";
     }
     if (failures.str().empty()) {
         return testing::AssertionSuccess();
@@ -322,9 +317,7 @@ testing::AssertionResult picksWithTheirShares(const Picker& picker,
 
 class WordPickerFrequencies : public testing::TestWithParam<FrequencyScenario> {};
 
-TEST_P(WordPickerFrequencies, MatchTheExactShares) {
-    EXPECT_TRUE(picksWithTheirShares(ThePicker{}, GetParam()));
-}
+TEST_P(WordPickerFrequencies, MatchTheExactShares) { EXPECT_TRUE(picksWithTheirShares(ThePicker{}, GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WordPickerFrequencies, testing::ValuesIn(frequencyScenarios()),
                          [](const testing::TestParamInfo<FrequencyScenario>& paramInfo) {
@@ -349,8 +342,7 @@ struct FlawedPicker {
     Flaw flaw;
 
     template <typename Source>
-    WordPick operator()(const WordCatalogue& catalogue, const std::vector<std::string>& solved,
-                        Source& random) const {
+    WordPick operator()(const WordCatalogue& catalogue, const std::vector<std::string>& solved, Source& random) const {
         const std::size_t mostEntries = flaw == Flaw::CompleteAtFortyNineEntries ? 48 : 49;
         const std::size_t firstTested = flaw == Flaw::ChainMissesIndexZero ? 1 : 0;
         const std::size_t lastTested = flaw == Flaw::ChainMissesTheLastIndex ? 49 : 50;
@@ -418,13 +410,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FlawCase{"TruncatedStart", Flaw::TruncatedStart, true, {"FreshList", "OnlyFirstWordLeft"}},
         FlawCase{"RoundHalfDownStart", Flaw::RoundHalfDownStart, true, {}},
-        FlawCase{"WrapsAroundFromTheEnd", Flaw::WrapsAroundFromTheEnd, true,
+        FlawCase{"WrapsAroundFromTheEnd",
+                 Flaw::WrapsAroundFromTheEnd,
+                 true,
                  {"OnlyFirstWordLeft", "OnlyWordTwentyFiveLeft", "TwoLeftBesideADuplicate"}},
-        FlawCase{"ChainMissesTheLastIndex", Flaw::ChainMissesTheLastIndex, true,
-                 {"FreshList", "OnlyLastWordLeft"}},
-        FlawCase{"ChainMissesIndexZero", Flaw::ChainMissesIndexZero, true,
-                 {"FreshList", "OnlyFirstWordLeft"}},
-        FlawCase{"CompleteAtFortyNineEntries", Flaw::CompleteAtFortyNineEntries, true,
+        FlawCase{"ChainMissesTheLastIndex", Flaw::ChainMissesTheLastIndex, true, {"FreshList", "OnlyLastWordLeft"}},
+        FlawCase{"ChainMissesIndexZero", Flaw::ChainMissesIndexZero, true, {"FreshList", "OnlyFirstWordLeft"}},
+        FlawCase{"CompleteAtFortyNineEntries",
+                 Flaw::CompleteAtFortyNineEntries,
+                 true,
                  {"OtherCategoryWordsOnly", "TwoLeftBesideADuplicate"}},
         FlawCase{"TestsCompletionBeforeDrawing", Flaw::TestsCompletionBeforeDrawing, true, {}}),
     [](const testing::TestParamInfo<FlawCase>& paramInfo) { return std::string(paramInfo.param.name); });
@@ -477,10 +471,8 @@ TEST_P(CatalogueRun, PicksEveryWordOnceThenReportsCompletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueRun,
-                         testing::Values(NamedCatalogue{"animals", animalWords},
-                                         NamedCatalogue{"sport", sportWords},
-                                         NamedCatalogue{"food", foodWords},
-                                         NamedCatalogue{"cities", cityWords}),
+                         testing::Values(NamedCatalogue{"animals", animalWords}, NamedCatalogue{"sport", sportWords},
+                                         NamedCatalogue{"food", foodWords}, NamedCatalogue{"cities", cityWords}),
                          [](const testing::TestParamInfo<NamedCatalogue>& paramInfo) {
                              return std::string(paramInfo.param.name);
                          });

@@ -29,13 +29,17 @@ struct ScratchStore : ::testing::Test {
 };
 
 TEST_F(ScratchStore, TheFirstSolveOfAllIsARecordWrittenInItsOrder) {
-    const SolveOutcome o = solve(20, 0.5);  // A = 1250, B = 50
+    const SolveOutcome o = solve(20, 0.5); // A = 1250, B = 50
     EXPECT_TRUE(o.record);
     EXPECT_EQ(o.points, 1300);
     EXPECT_EQ(o.text, "Time: 20\nRecord: 20\nPoints: 1300");
     const std::vector<std::pair<std::string, Json>> expected{
-        {"animals", Json::array({"hund"})}, {"winner", 1},  {"punkteFuerLevel35", 1300},
-        {"allePunkte", 1300},              {"punkteLvl1", 1300}, {"Points", 20},
+        {"animals", Json::array({"hund"})},
+        {"winner", 1},
+        {"punkteFuerLevel35", 1300},
+        {"allePunkte", 1300},
+        {"punkteLvl1", 1300},
+        {"Points", 20},
     };
     EXPECT_EQ(writes, expected);
 }
@@ -85,13 +89,13 @@ TEST_F(ScratchStore, FastAndSlowCountersAtTheirEdges) {
 TEST(Points, StarsAtTheEdgesOfTheTable) {
     struct Case {
         int t;
-        double u;  // B = u * 100 rounded half up
+        double u; // B = u * 100 rounded half up
         long long points;
         int stars;
     } cases[] = {
-        {11, 0.0, 2273, 3}, {12, 0.994, 2182, 2}, {16, 0.0, 1563, 2}, {17, 0.29, 1500, 1}, {17, 0.30, 1501, 2},
-        {24, 0.0, 1042, 1}, {25, 0.0, 1000, 0}, {25, 0.01, 1001, 1}, {26, 0.38, 1000, 0}, {26, 0.39, 1001, 1},
-        {27, 0.74, 1000, 0}, {27, 0.75, 1001, 1}, {28, 0.999, 993, 0}, {1, 0.005, 25001, 3},
+        {11, 0.0, 2273, 3},  {12, 0.994, 2182, 2}, {16, 0.0, 1563, 2},  {17, 0.29, 1500, 1},  {17, 0.30, 1501, 2},
+        {24, 0.0, 1042, 1},  {25, 0.0, 1000, 0},   {25, 0.01, 1001, 1}, {26, 0.38, 1000, 0},  {26, 0.39, 1001, 1},
+        {27, 0.74, 1000, 0}, {27, 0.75, 1001, 1},  {28, 0.999, 993, 0}, {1, 0.005, 25001, 3},
     };
     for (const Case& c : cases) {
         SolveOutcome o;
@@ -109,7 +113,7 @@ TEST_F(ScratchStore, AResetTakesThePointsOffOnceAndNeverLosesTheTotal) {
     EXPECT_EQ(store.read(keys::kTotalPoints), Json(200));
     EXPECT_EQ(store.read(keys::kPointsSport), Json(0));
     EXPECT_EQ(store.read(keys::kSolvedSport), Json(nullptr));
-    resetCategory(store, category(2));  // the same points are not taken twice
+    resetCategory(store, category(2)); // the same points are not taken twice
     EXPECT_EQ(store.read(keys::kTotalPoints), Json(200));
 
     store.write(keys::kTotalPoints, "abc");
@@ -120,7 +124,7 @@ TEST_F(ScratchStore, AResetTakesThePointsOffOnceAndNeverLosesTheTotal) {
     store.write(keys::kPointsSport, Json::array());
     resetCategory(store, category(2));
     EXPECT_EQ(store.read(keys::kTotalPoints), Json(70));
-    EXPECT_EQ(store.read(keys::kSolvedAnimals), std::nullopt);  // other categories untouched
+    EXPECT_EQ(store.read(keys::kSolvedAnimals), std::nullopt); // other categories untouched
 }
 
 } // namespace

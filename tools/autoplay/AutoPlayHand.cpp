@@ -156,8 +156,8 @@ void Hand::log(const char* what, std::size_t position) const {
     if (!trace_) return;
     const SeenTile t = tile(position);
     *trace_ << "  t=" << program_.scheduler().now() << " " << what << " tile " << position << " '" << t.letter
-            << "' at (" << t.centre.x << ", " << t.centre.y << ") rot " << t.rotation << " finger ("
-            << finger_.x << ", " << finger_.y << ")\n";
+            << "' at (" << t.centre.x << ", " << t.centre.y << ") rot " << t.rotation << " finger (" << finger_.x
+            << ", " << finger_.y << ")\n";
 }
 
 bool Hand::underMenuButton(Vec2 layerPoint) const {
@@ -303,7 +303,7 @@ float Hand::releaseHeight(std::size_t position, float targetX, float surfaceY, f
     const float right = targetX + side / 2;
     for (const SeenTile& other : sight_.tiles()) {
         if (other.position == position || other.left() > right + clearance) continue;
-        if (other.top() >= surfaceY - clearance) continue;  // the surface itself, or lower
+        if (other.top() >= surfaceY - clearance) continue; // the surface itself, or lower
         // Coming down the slope, the tile's lower left corner passes over
         // tiles on the left: it must be above their tops when it gets there.
         const float gap = std::max(0.0f, left - other.right());

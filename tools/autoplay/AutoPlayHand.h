@@ -22,9 +22,9 @@ public:
     Hand& operator=(const Hand&) = delete;
 
     enum class Carry {
-        Placed,       // the tile was set down at its target and let go
-        Missed,       // the finger did not take the tile, or lost it
-        Interrupted,  // the result came, the view went, or time ran out
+        Placed,      // the tile was set down at its target and let go
+        Missed,      // the finger did not take the tile, or lost it
+        Interrupted, // the result came, the view went, or time ran out
     };
 
     // Takes the tile of a word position, lifts it over the others, carries
@@ -56,8 +56,8 @@ private:
     SeenTile tile(std::size_t position) const;
     bool viewStillActive() const;
     struct Grip {
-        Vec2 point;   // tile layer pixels
-        float depth;  // how far above the tile's centre, pixels
+        Vec2 point;  // tile layer pixels
+        float depth; // how far above the tile's centre, pixels
     };
     std::optional<Grip> chooseGrip(const SeenTile& tile) const;
     bool underMenuButton(Vec2 layerPoint) const;
@@ -84,7 +84,7 @@ private:
     Playfield field_;
     double deadline_;
     std::ostream* trace_;
-    Vec2 finger_{};  // tile layer pixels
+    Vec2 finger_{}; // tile layer pixels
 };
 
 } // namespace plonkaro

@@ -11,7 +11,7 @@ namespace plonkaro {
 namespace {
 
 constexpr int kNone = -1;
-using Tiles = std::vector<std::size_t>;  // indices into the seen tiles
+using Tiles = std::vector<std::size_t>; // indices into the seen tiles
 
 bool contains(const Tiles& tiles, std::size_t t) { return std::find(tiles.begin(), tiles.end(), t) != tiles.end(); }
 
@@ -158,7 +158,8 @@ private:
                                 other.top() < restsAt && (lo - other.right()) / slope < restsAt - other.top() + margin_;
             if (below || passed) found.push_back(t);
         }
-        std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) { return tile(a).top() < tile(b).top(); });
+        std::sort(found.begin(), found.end(),
+                  [&](std::size_t a, std::size_t b) { return tile(a).top() < tile(b).top(); });
         return found;
     }
 
@@ -349,8 +350,8 @@ private:
     float side_;
     float margin_;
     bool careful_ = true;
-    std::vector<int> goodTileIn_;  // per slot: the index of its good tile
-    std::vector<int> goodSlotOf_;  // per tile: the slot it is good in
+    std::vector<int> goodTileIn_; // per slot: the index of its good tile
+    std::vector<int> goodSlotOf_; // per tile: the slot it is good in
 };
 
 } // namespace
@@ -365,8 +366,8 @@ bool spellsWord(const std::string& word, std::vector<SeenTile> tiles) {
     return true;
 }
 
-std::optional<PlannedMove> planMove(const Playfield& field, const std::string& word,
-                                    const std::vector<SeenTile>& tiles, const std::set<std::size_t>& avoid) {
+std::optional<PlannedMove> planMove(const Playfield& field, const std::string& word, const std::vector<SeenTile>& tiles,
+                                    const std::set<std::size_t>& avoid) {
     if (tiles.size() != word.size() || tiles.empty()) return std::nullopt;
     return Board(field, word, tiles, avoid).plan();
 }

@@ -16,7 +16,7 @@ struct PlannedMove {
     std::size_t position = 0;
     float targetX = 0;
     float surfaceY = 0;
-    bool toItsSlot = false;  // the tile goes where the word needs it
+    bool toItsSlot = false; // the tile goes where the word needs it
     std::string why;
 };
 
@@ -25,8 +25,7 @@ struct PlannedMove {
 // letter, else clear a slot's way or uncover a tile that is needed by
 // setting a tile down elsewhere. Tiles in `avoid` (word positions) are not
 // taken. Nothing when every slot holds its letter or no carry is possible.
-std::optional<PlannedMove> planMove(const Playfield& field, const std::string& word,
-                                    const std::vector<SeenTile>& tiles,
+std::optional<PlannedMove> planMove(const Playfield& field, const std::string& word, const std::vector<SeenTile>& tiles,
                                     const std::set<std::size_t>& avoid = {});
 
 // Whether the tiles, read left to right by their centres, spell the word.

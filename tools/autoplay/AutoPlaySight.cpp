@@ -9,7 +9,7 @@ namespace plonkaro {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
-}
+} // namespace
 
 float SeenTile::tilt() const {
     float t = std::fmod(rotation + 45.0f, 90.0f);

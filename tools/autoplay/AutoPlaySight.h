@@ -13,11 +13,11 @@ class PuzzleView;
 
 // One letter tile as the player sees it, in the pixels of the tile layer.
 struct SeenTile {
-    std::size_t position = 0;  // word position the tile was made for
+    std::size_t position = 0; // word position the tile was made for
     char letter = 0;
     Vec2 centre;
-    float rotation = 0;  // degrees, as drawn
-    float half = 0;      // half the side of its axis-aligned bounds
+    float rotation = 0; // degrees, as drawn
+    float half = 0;     // half the side of its axis-aligned bounds
 
     float left() const { return centre.x - half; }
     float right() const { return centre.x + half; }
@@ -31,11 +31,11 @@ struct SeenTile {
 // The walled box of the puzzle, worked out from the stage size the way the
 // puzzle lays it out, in tile layer pixels.
 struct Playfield {
-    float side = 0;     // a tile's side
-    float left = 0;     // inner faces of the walls
+    float side = 0; // a tile's side
+    float left = 0; // inner faces of the walls
     float right = 0;
-    float ceiling = 0;  // lower face of the ceiling
-    float floor = 0;    // top of the ground
+    float ceiling = 0; // lower face of the ceiling
+    float floor = 0;   // top of the ground
 
     static Playfield ofStage(int stageWidth, int stageHeight);
 };

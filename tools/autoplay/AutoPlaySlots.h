@@ -16,7 +16,7 @@ namespace plonkaro {
 // between floor tiles.
 struct SlotLayout {
     struct Slot {
-        float x = 0;  // centre, tile layer pixels
+        float x = 0; // centre, tile layer pixels
         // The two floor slots a raised slot rests on; none for floor slots.
         std::optional<std::size_t> leftSupport;
         std::optional<std::size_t> rightSupport;

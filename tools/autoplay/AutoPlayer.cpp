@@ -42,7 +42,7 @@ bool AutoPlayer::solve(double maxMs) {
     if (!view) return false;
     if (view->result()) return true;
     const std::string word = view->my_str;
-    if (word.empty()) return false;  // the category is complete: no puzzle
+    if (word.empty()) return false; // the category is complete: no puzzle
     Hand hand(program_, *view, deadline, trace_);
     const auto stillHere = [&] { return program_.navigator().activeView() == view; };
     const auto giveUp = [&] {

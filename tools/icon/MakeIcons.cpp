@@ -52,8 +52,8 @@ bool showsAnything(const PixelBuffer& pixels) {
 
 void savePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
     // The surface borrows the buffer's bytes, which are already in SDL's RGBA32 order.
-    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()),
-                                                             pixels.width(), pixels.height(), 32, pixels.pitch(),
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), pixels.width(),
+                                                             pixels.height(), 32, pixels.pitch(),
                                                              SDL_PIXELFORMAT_RGBA32));
     if (!surface) throw std::runtime_error(std::string("cannot wrap the pixels: ") + SDL_GetError());
     if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
@@ -65,7 +65,8 @@ void writeIcon(const Picture& icon, const TextEngine& text, int size, const std:
     if (pixels.width() != size || pixels.height() != size)
         throw std::runtime_error("the icon painted at " + std::to_string(size) + " px came out " +
                                  std::to_string(pixels.width()) + " x " + std::to_string(pixels.height()));
-    if (!showsAnything(pixels)) throw std::runtime_error("the icon painted at " + std::to_string(size) + " px is empty");
+    if (!showsAnything(pixels))
+        throw std::runtime_error("the icon painted at " + std::to_string(size) + " px is empty");
     const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path dir = themeDir / sizeName / "apps";
     std::filesystem::create_directories(dir);

@@ -14,15 +14,13 @@ namespace plonkaro {
 // beginning, past its end is its end) and a negative number of repeats is
 // none.
 
-inline std::size_t frameCount(const Sound& sound) {
-    return sound.samples.size() / Sound::kChannels;
-}
+inline std::size_t frameCount(const Sound& sound) { return sound.samples.size() / Sound::kChannels; }
 
 // The first frame of the first round, rounded to the nearest frame.
 inline std::size_t startFrame(const Sound& sound, double startMs) {
     const double frame = std::round(startMs * Sound::kSampleRate / 1000.0);
     const double last = static_cast<double>(frameCount(sound));
-    if (!(frame > 0.0)) return 0;  // NaN lands here too
+    if (!(frame > 0.0)) return 0; // NaN lands here too
     return frame >= last ? frameCount(sound) : static_cast<std::size_t>(frame);
 }
 
@@ -32,8 +30,8 @@ inline int repeatCount(int loops) { return std::max(loops, 0); }
 // every repeat in full.
 inline double playLengthMs(const Sound& sound, double startMs, int loops) {
     const double rounds = static_cast<double>(repeatCount(loops)) + 1.0;
-    const double frames = static_cast<double>(frameCount(sound)) * rounds -
-                          static_cast<double>(startFrame(sound, startMs));
+    const double frames =
+        static_cast<double>(frameCount(sound)) * rounds - static_cast<double>(startFrame(sound, startMs));
     return frames * 1000.0 / Sound::kSampleRate;
 }
 

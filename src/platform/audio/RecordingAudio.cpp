@@ -29,7 +29,7 @@ Channel RecordingAudio::play(const SoundRef& sound, double startMs, int loops) {
     forgetEnded(now);
     if (sound && channel != kNoChannel) {
         plays_.push_back({sound->name, channel, now + playLengthMs(*sound, startMs, loops)});
-        forgetEnded(now);  // a play of no length has ended already
+        forgetEnded(now); // a play of no length has ended already
     }
     return channel;
 }

@@ -14,12 +14,12 @@ namespace plonkaro {
 
 // One request to the sound output, as the recorder saw it.
 struct AudioLogEntry {
-    double t = 0;                       // clock time of the request, ms
-    std::string op;                     // "play", "stop" or "stopAll"
-    std::optional<std::string> sound;   // the sound played or stopped; none for stopAll
-    Channel channel = kNoChannel;       // the channel play() gave, or the one stopped
-    double startMs = 0;                 // play only: the start position asked for
-    int loops = 0;                      // play only: the repeats asked for
+    double t = 0;                     // clock time of the request, ms
+    std::string op;                   // "play", "stop" or "stopAll"
+    std::optional<std::string> sound; // the sound played or stopped; none for stopAll
+    Channel channel = kNoChannel;     // the channel play() gave, or the one stopped
+    double startMs = 0;               // play only: the start position asked for
+    int loops = 0;                    // play only: the repeats asked for
 };
 
 // Passes every request on to another sound output and keeps a log of them,
@@ -57,7 +57,7 @@ private:
     struct Play {
         std::string sound;
         Channel channel;
-        double endsAt;  // when it ends by itself, or was cut short
+        double endsAt; // when it ends by itself, or was cut short
     };
 
     // Forgets the plays that have ended; the clock only moves forward.

@@ -10,9 +10,7 @@ namespace {
 // on a busy phone.
 constexpr int kDeviceBufferFrames = 1024;
 
-void reportNoSound(const char* what) {
-    std::fprintf(stderr, "plonkaro: no sound, %s: %s\n", what, SDL_GetError());
-}
+void reportNoSound(const char* what) { std::fprintf(stderr, "plonkaro: no sound, %s: %s\n", what, SDL_GetError()); }
 
 } // namespace
 
@@ -43,14 +41,14 @@ std::unique_ptr<Audio> SdlAudio::open() {
         reportNoSound("cannot open the audio device");
         return nullptr;
     }
-    SDL_PauseAudioDevice(audio->device_, 0);  // devices open paused
+    SDL_PauseAudioDevice(audio->device_, 0); // devices open paused
     return audio;
 }
 
 SdlAudio::SdlAudio() : tracks_(kTracks) {}
 
 SdlAudio::~SdlAudio() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for the audio thread to finish
+    if (device_ != 0) SDL_CloseAudioDevice(device_); // waits for the audio thread to finish
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

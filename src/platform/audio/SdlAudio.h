@@ -22,7 +22,7 @@ namespace plonkaro {
 // Only one SdlAudio can be open at a time: it owns SDL's audio subsystem.
 class SdlAudio final : public Audio {
 public:
-    static constexpr int kTracks = 16;  // sounds that can play at once
+    static constexpr int kTracks = 16; // sounds that can play at once
 
     // Opens the audio device. Null when there is none (or it is taken):
     // the program then runs silent, after one line on stderr.
@@ -56,7 +56,7 @@ private:
     };
 
     SDL_AudioDeviceID device_ = 0;
-    TrackMixer tracks_;  // shared with the audio thread, under the device's lock
+    TrackMixer tracks_; // shared with the audio thread, under the device's lock
 };
 
 } // namespace plonkaro

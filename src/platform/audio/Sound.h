@@ -12,12 +12,10 @@ struct Sound {
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
 
-    std::string name;  // "music", "jingle", ...
+    std::string name; // "music", "jingle", ...
     std::vector<std::int16_t> samples;
 
-    double durationMs() const {
-        return static_cast<double>(samples.size()) / kChannels * 1000.0 / kSampleRate;
-    }
+    double durationMs() const { return static_cast<double>(samples.size()) / kChannels * 1000.0 / kSampleRate; }
 };
 
 using SoundRef = std::shared_ptr<const Sound>;

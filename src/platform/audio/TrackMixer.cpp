@@ -14,9 +14,9 @@ Channel TrackMixer::start(const SoundRef& sound, double startMs, int loops) {
     const std::size_t first = startFrame(*sound, startMs);
     // The first round from the start frame, then every repeat in full.
     const std::size_t frames = frameCount(*sound) * (static_cast<std::size_t>(repeatCount(loops)) + 1) - first;
-    if (frames == 0) return kNoChannel;  // started at the very end, with no repeats
+    if (frames == 0) return kNoChannel; // started at the very end, with no repeats
     const auto free = std::find_if(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.framesLeft == 0; });
-    if (free == tracks_.end()) return kNoChannel;  // all tracks busy
+    if (free == tracks_.end()) return kNoChannel; // all tracks busy
     const Channel channel = nextChannel_++;
     *free = Track{channel, sound, first, frames};
     return channel;
@@ -45,7 +45,7 @@ void TrackMixer::mix(std::int16_t* out, std::size_t frames) {
         const std::size_t length = frameCount(*t.sound);
         std::size_t done = 0;
         while (done < frames && t.framesLeft > 0) {
-            if (t.position >= length) t.position = 0;  // the next round
+            if (t.position >= length) t.position = 0; // the next round
             const std::size_t run = std::min({frames - done, length - t.position, t.framesLeft});
             const std::int16_t* from = pcm.data() + t.position * Sound::kChannels;
             int* to = sum_.data() + done * Sound::kChannels;

@@ -33,8 +33,8 @@ private:
     struct Track {
         Channel channel = kNoChannel;
         SoundRef sound;
-        std::size_t position = 0;    // the next frame heard
-        std::size_t framesLeft = 0;  // until the play ends
+        std::size_t position = 0;   // the next frame heard
+        std::size_t framesLeft = 0; // until the play ends
     };
     int trackOf(Channel channel) const;
 

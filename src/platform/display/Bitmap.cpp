@@ -3,7 +3,7 @@
 namespace plonkaro {
 
 void Bitmap::draw(const Picture& picture, float scale, bool smooth, const TextEngine* text) {
-    (void)smooth;  // pictures are painted at the target scale, never resampled
+    (void)smooth; // pictures are painted at the target scale, never resampled
     Canvas canvas(pixels_, text);
     canvas.scale(scale, scale);
     if (picture.paint) picture.paint(canvas, 0);

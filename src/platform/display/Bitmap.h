@@ -12,7 +12,7 @@ namespace plonkaro {
 // the repeating fill of a shape (a letter tile's face).
 class Bitmap {
 public:
-    Bitmap(int width, int height) : pixels_(width, height) {}  // fully transparent
+    Bitmap(int width, int height) : pixels_(width, height) {} // fully transparent
 
     int width() const { return pixels_.width(); }
     int height() const { return pixels_.height(); }

@@ -8,9 +8,7 @@ Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
-void Node::addChild(std::shared_ptr<Node> child) {
-    addChildAt(std::move(child), children_.size());
-}
+void Node::addChild(std::shared_ptr<Node> child) { addChildAt(std::move(child), children_.size()); }
 
 void Node::addChildAt(std::shared_ptr<Node> child, std::size_t index) {
     if (!child || child.get() == this || child->contains(*this)) return;
@@ -21,8 +19,7 @@ void Node::addChildAt(std::shared_ptr<Node> child, std::size_t index) {
 }
 
 std::shared_ptr<Node> Node::removeChild(Node& child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](const auto& c) { return c.get() == &child; });
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     std::shared_ptr<Node> removed = std::move(*it);
     children_.erase(it);
@@ -48,8 +45,7 @@ bool Node::contains(const Node& node) const {
 }
 
 void Node::setChildIndex(Node& child, std::size_t index) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](const auto& c) { return c.get() == &child; });
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return;
     std::shared_ptr<Node> keep = std::move(*it);
     children_.erase(it);

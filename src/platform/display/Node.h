@@ -35,13 +35,16 @@ public:
     float y = 0;
     float scaleX = 1;
     float scaleY = 1;
-    float rotation = 0;  // degrees, clockwise on screen
+    float rotation = 0; // degrees, clockwise on screen
     bool visible = true;
     float alpha = 1;
     // When false the node itself is never hit, though its children may be.
     bool mouseEnabled = true;
 
-    void setPosition(float px, float py) { x = px; y = py; }
+    void setPosition(float px, float py) {
+        x = px;
+        y = py;
+    }
     void setScale(float s) { scaleX = scaleY = s; }
 
     Node* parent() const { return parent_; }
@@ -55,7 +58,7 @@ public:
     std::shared_ptr<Node> removeChild(Node& child);
     void removeChildren();
     void removeFromParent();
-    bool contains(const Node& node) const;  // node is this or a descendant
+    bool contains(const Node& node) const; // node is this or a descendant
     void setChildIndex(Node& child, std::size_t index);
     std::size_t childIndex(const Node& child) const;
 
@@ -101,7 +104,7 @@ public:
     // Pointer events reach the target and then its ancestors.
     Signal<PointerEvent&> pressed;
     Signal<PointerEvent&> released;
-    Signal<PointerEvent&> tapped;  // press and release on the same target
+    Signal<PointerEvent&> tapped; // press and release on the same target
 
     // Incremented whenever what the node itself draws changes.
     std::uint64_t contentVersion() const { return contentVersion_; }

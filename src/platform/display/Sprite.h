@@ -16,14 +16,14 @@ public:
         Color color;
     };
     struct Line {
-        float thickness = 0;  // 0: no outline
+        float thickness = 0; // 0: no outline
         Color color{};
     };
     // A closed polygon filled with a colour or a bitmap, with an optional outline.
     struct Polygon {
         std::vector<Vec2> points;
         std::optional<Color> fillColor;
-        BitmapRef fillBitmap;      // drawn through fillTransform (bitmap pixels -> sprite units)
+        BitmapRef fillBitmap; // drawn through fillTransform (bitmap pixels -> sprite units)
         Affine fillTransform{};
         bool repeat = true;
         bool smooth = true;

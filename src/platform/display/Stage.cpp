@@ -5,8 +5,12 @@
 namespace plonkaro {
 
 Stage::Stage(int width, int height)
-    : width_(width), height_(height), root_(make<Container>()), viewLayer_(make<Container>()),
-      popupLayer_(make<Container>()), bannerLayer_(make<Container>()) {
+    : width_(width),
+      height_(height),
+      root_(make<Container>()),
+      viewLayer_(make<Container>()),
+      popupLayer_(make<Container>()),
+      bannerLayer_(make<Container>()) {
     root_->name = "stage";
     root_->addChild(viewLayer_);
     root_->addChild(popupLayer_);

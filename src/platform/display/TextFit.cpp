@@ -18,7 +18,10 @@ bool startsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC
 class LineFitter {
 public:
     LineFitter(const TextEngine& engine, float fontSize, bool bold, float maxWidth)
-        : engine_(engine), fontSize_(fontSize), bold_(bold), maxWidth_(maxWidth),
+        : engine_(engine),
+          fontSize_(fontSize),
+          bold_(bold),
+          maxWidth_(maxWidth),
           mostCodePoints_(static_cast<std::size_t>(std::ceil(maxWidth / (kNarrowestGlyph * fontSize))) + 1) {}
 
     // The line as it is when it fits (and `forceEllipsis` is false), else

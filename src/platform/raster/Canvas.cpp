@@ -26,7 +26,7 @@ void paintSolidRow(std::uint8_t* out, std::span<const float> coverage, const std
     const bool isOpaque = opacity >= 254.5f;
     for (const float c : coverage) {
         if (isOpaque && c >= 1.0f) {
-            std::memcpy(out, opaque, 4);  // the inside of opaque shapes: plain copies
+            std::memcpy(out, opaque, 4); // the inside of opaque shapes: plain copies
         } else {
             blendSolid(out, rgb, static_cast<unsigned>(c * opacity + 0.5f));
         }
@@ -191,7 +191,7 @@ PixelBuffer& Canvas::pixels() { return *impl_->target; }
 PixelBuffer Canvas::takePixels() {
     if (impl_->target != &impl_->owned) return *impl_->target;
     PixelBuffer taken = std::move(impl_->owned);
-    impl_->owned = PixelBuffer();  // the canvas goes on with no pixels rather than a hollow buffer
+    impl_->owned = PixelBuffer(); // the canvas goes on with no pixels rather than a hollow buffer
     return taken;
 }
 

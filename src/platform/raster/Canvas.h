@@ -18,15 +18,15 @@ enum class TextAlign { Left, Center, Right };
 struct Paint {
     enum class Kind { Solid, LinearGradient, RadialGradient, Pattern };
     Kind kind = Kind::Solid;
-    Color color{};                 // Solid
-    Vec2 from{}, to{};             // LinearGradient: colour0 at from, colour1 at to
-    Vec2 center{};                 // RadialGradient: colour0 at center, colour1 at radius
+    Color color{};     // Solid
+    Vec2 from{}, to{}; // LinearGradient: colour0 at from, colour1 at to
+    Vec2 center{};     // RadialGradient: colour0 at center, colour1 at radius
     float radius = 0;
     Color color0{}, color1{};
-    const PixelBuffer* pattern = nullptr;  // Pattern: drawn with patternTransform
-    Affine patternTransform{};             // pattern pixels -> drawing units
-    bool repeat = true;                    // Pattern: tile the pattern endlessly
-    bool smooth = true;                    // Pattern: bilinear filtering
+    const PixelBuffer* pattern = nullptr; // Pattern: drawn with patternTransform
+    Affine patternTransform{};            // pattern pixels -> drawing units
+    bool repeat = true;                   // Pattern: tile the pattern endlessly
+    bool smooth = true;                   // Pattern: bilinear filtering
 
     static Paint solid(std::uint32_t rgb, float alpha = 1) { return Paint{Kind::Solid, {rgb, alpha}}; }
     static Paint linear(Vec2 from, Vec2 to, Color c0, Color c1) {
@@ -95,9 +95,9 @@ private:
     struct Segment {
         enum class Kind : std::uint8_t { Move, Line, Quad, Cubic, Arc, Close };
         Kind kind = Kind::Move;
-        Vec2 p0{}, p1{}, p2{};  // end point, or controls then end point; Arc: p0 is the centre
-        float rx = 0, ry = 0;   // Arc: radii
-        float start = 0, sweep = 0;  // Arc: radians, clockwise on screen
+        Vec2 p0{}, p1{}, p2{};      // end point, or controls then end point; Arc: p0 is the centre
+        float rx = 0, ry = 0;       // Arc: radii
+        float start = 0, sweep = 0; // Arc: radians, clockwise on screen
     };
     void ensureCurrentPoint(Vec2 p);
     Path& ellipticArc(Vec2 center, float rx, float ry, float startRad, float sweepRad);
@@ -117,7 +117,7 @@ enum class LineCap { Butt, Round, Square };
 struct StrokeStyle {
     LineJoin join = LineJoin::Round;
     LineCap cap = LineCap::Butt;
-    float miterLimit = 4;  // longer miters (as a multiple of the half width) are bevelled
+    float miterLimit = 4; // longer miters (as a multiple of the half width) are bevelled
 };
 
 class TextEngine;
@@ -129,7 +129,7 @@ class Canvas {
 public:
     // text: where drawText gets its fonts; a canvas without one draws no text.
     Canvas(int widthPx, int heightPx, const TextEngine* text = nullptr);
-    explicit Canvas(PixelBuffer& target, const TextEngine* text = nullptr);  // draws over existing pixels
+    explicit Canvas(PixelBuffer& target, const TextEngine* text = nullptr); // draws over existing pixels
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -147,7 +147,7 @@ public:
 
     void fill(const Path& path, const Paint& paint);
     // Outlines every contour of the path, closed contours joined all round.
-    void stroke(const Path& path, float width, Color color, StrokeStyle style = {});  // width in drawing units
+    void stroke(const Path& path, float width, Color color, StrokeStyle style = {}); // width in drawing units
     void fillRect(Rect r, const Paint& paint);
     void fillCircle(Vec2 center, float radius, const Paint& paint);
 

@@ -31,9 +31,7 @@ inline Premultiplied mix(const Premultiplied& p, const Premultiplied& q, float t
     return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
 }
 
-inline std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Source over: lays a premultiplied colour over one straight-alpha RGBA pixel.
 inline void blendOver(std::uint8_t* dst, const Premultiplied& src) {
@@ -47,7 +45,7 @@ inline void blendOver(std::uint8_t* dst, const Premultiplied& src) {
         dst[3] = toByte(src.a);
         return;
     }
-    const float keep = dst[3] * k * (1 - src.a);  // how much of the old pixel shows through
+    const float keep = dst[3] * k * (1 - src.a); // how much of the old pixel shows through
     if (dst[3] == 255) {
         dst[0] = toByte(src.r + dst[0] * k * keep);
         dst[1] = toByte(src.g + dst[1] * k * keep);
@@ -83,7 +81,8 @@ inline void blendSolid(std::uint8_t* dst, const std::uint8_t rgb[3], unsigned a)
     // Both scaled by 255 * 255: the new colour's weight and the old one's.
     const unsigned keep = below * (255 - a);
     const unsigned total = a * 255 + keep;
-    for (int i = 0; i < 3; ++i) dst[i] = static_cast<std::uint8_t>((rgb[i] * a * 255 + dst[i] * keep + total / 2) / total);
+    for (int i = 0; i < 3; ++i)
+        dst[i] = static_cast<std::uint8_t>((rgb[i] * a * 255 + dst[i] * keep + total / 2) / total);
     dst[3] = static_cast<std::uint8_t>((total + 127) / 255);
 }
 

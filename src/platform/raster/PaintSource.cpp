@@ -63,7 +63,7 @@ PaintSource::PaintSource(const Paint& paint, const Affine& toPixels, float opaci
         break;
     case Paint::Kind::Pattern:
         if (!paint.pattern || paint.pattern->width() == 0 || paint.pattern->height() == 0) {
-            uniform_ = true;  // nothing to show: transparent
+            uniform_ = true; // nothing to show: transparent
             break;
         }
         pattern_ = paint.pattern;
@@ -74,9 +74,7 @@ PaintSource::PaintSource(const Paint& paint, const Affine& toPixels, float opaci
     }
 }
 
-Premultiplied PaintSource::patternTexel(int x, int y) const {
-    return Premultiplied::ofPixel(pattern_->at(x, y));
-}
+Premultiplied PaintSource::patternTexel(int x, int y) const { return Premultiplied::ofPixel(pattern_->at(x, y)); }
 
 Premultiplied PaintSource::samplePattern(float u, float v) const {
     const int w = pattern_->width(), h = pattern_->height();
@@ -135,7 +133,7 @@ void PaintSource::row(int y, int x0, std::span<Premultiplied> out) const {
         break;
     }
     case Paint::Kind::Solid:
-        break;  // uniform, handled above
+        break; // uniform, handled above
     }
 }
 

@@ -32,7 +32,7 @@ private:
     bool rowUniform_ = false;
     Premultiplied solid_{};
     Premultiplied color0_{}, color1_{};
-    Affine toPaint_{};  // pixels -> paint coordinates (drawing units, or pattern pixels)
+    Affine toPaint_{}; // pixels -> paint coordinates (drawing units, or pattern pixels)
     // Linear gradient: position along it is gx * x + gy * y + g0 in pixels.
     float gx_ = 0, gy_ = 0, g0_ = 0;
     Vec2 center_{};

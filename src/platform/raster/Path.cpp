@@ -13,7 +13,6 @@ constexpr float kContourTolerance = 0.01f;
 
 float radians(float degrees) { return degrees * kPi / 180.0f; }
 
-
 // Number of pieces needed so that a chord of a curve with second derivative
 // bounded by `bend` stays within `tolerance`: a piece of parameter length h
 // strays at most bend * h^2 / 8.
@@ -33,7 +32,7 @@ void Path::ensureCurrentPoint(Vec2 p) {
     if (!hasCurrent_)
         moveTo(p);
     else if (segments_.back().kind == Segment::Kind::Close)
-        moveTo(current_);  // drawing on after a close starts where the closed contour began
+        moveTo(current_); // drawing on after a close starts where the closed contour began
 }
 
 Path& Path::moveTo(Vec2 p) {
@@ -72,7 +71,7 @@ Path& Path::cubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
 Path& Path::ellipticArc(Vec2 center, float rx, float ry, float startRad, float sweepRad) {
     const Vec2 first{center.x + rx * std::cos(startRad), center.y + ry * std::sin(startRad)};
     if (hasCurrent_)
-        lineTo(first);  // after a close, this begins the new contour at the old start
+        lineTo(first); // after a close, this begins the new contour at the old start
     else
         moveTo(first);
     Segment arc{Segment::Kind::Arc, center};
@@ -148,7 +147,7 @@ std::vector<Path::Contour> Path::flattened(const Affine& t, float tolerance) con
     tolerance = std::max(tolerance, 1e-4f);
     std::vector<Contour> out;
     Contour current;
-    Vec2 pen{};      // in transformed units
+    Vec2 pen{}; // in transformed units
     Vec2 start{};
 
     auto finish = [&](bool closed) {

@@ -19,7 +19,7 @@ struct Picture {
     float height = 0;
     float originX = 0;
     float originY = 0;
-    int frameCount = 1;  // animated pictures have several frames
+    int frameCount = 1; // animated pictures have several frames
     // The picture changes only from top to bottom (a band of gradients
     // right across): a renderer may paint one column and stretch it.
     bool sameAcross = false;

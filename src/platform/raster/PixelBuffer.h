@@ -10,8 +10,9 @@ namespace plonkaro {
 class PixelBuffer {
 public:
     PixelBuffer() = default;
-    PixelBuffer(int width, int height)  // every pixel fully transparent
-        : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    PixelBuffer(int width, int height) // every pixel fully transparent
+        : width_(width > 0 ? width : 0),
+          height_(height > 0 ? height : 0),
           bytes_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
 
     int width() const { return width_; }

@@ -17,7 +17,7 @@ void CoverageRasterizer::addPolygon(std::span<const Vec2> points) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vec2 a = points[i];
         const Vec2 b = points[i + 1 == points.size() ? 0 : i + 1];
-        if (a.y == b.y) continue;  // horizontal edges cross no sampling line
+        if (a.y == b.y) continue; // horizontal edges cross no sampling line
         const bool down = b.y > a.y;
         const Vec2 top = down ? a : b, bottom = down ? b : a;
         if (edges_.empty()) {
@@ -89,7 +89,7 @@ void CoverageRasterizer::sampleLine(float y) {
     }
     const std::size_t n = crossings_.size();
     if (n < 2) return;
-    if (n == 2) {  // by far the most common case: one span
+    if (n == 2) { // by far the most common case: one span
         const auto& [xa, wa] = crossings_[0];
         const auto& [xb, wb] = crossings_[1];
         if (wa + wb == 0) addSpan(std::min(xa, xb), std::max(xa, xb));
@@ -131,7 +131,7 @@ bool CoverageRasterizer::next(Row& row) {
         if (touchedMax_ < touchedMin_) continue;
 
         const int last = std::min(touchedMax_, right_ - 1);
-        float sum = 0;  // everything left of touchedMin_ is zero
+        float sum = 0; // everything left of touchedMin_ is zero
         int count = 0;
         for (int x = touchedMin_; x <= last; ++x) {
             sum += accumulation_[x];

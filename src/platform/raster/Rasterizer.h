@@ -11,7 +11,7 @@ namespace plonkaro {
 // Closed polygons kept one after another in a single list of points.
 struct PolygonSet {
     std::vector<Vec2> points;
-    std::vector<std::size_t> ends;  // one past the last point of each polygon
+    std::vector<std::size_t> ends; // one past the last point of each polygon
 
     void clear() {
         points.clear();
@@ -73,7 +73,7 @@ private:
     std::vector<float> coverage_;
     float minY_ = 0, maxY_ = 0;
     int width_ = 0;
-    int left_ = 0, right_ = 0;  // the clip's columns
+    int left_ = 0, right_ = 0; // the clip's columns
     int rowEnd_ = 0;
     int y_ = 0;
     std::size_t nextEdge_ = 0;

@@ -69,12 +69,12 @@ public:
 
     void join(Vec2 v, Vec2 in, Vec2 out, const StrokeStyle& style) {
         const float turn = cross(in, out), along = dot(in, out);
-        if (std::abs(turn) < 1e-6f && along > 0) return;  // no corner
+        if (std::abs(turn) < 1e-6f && along > 0) return; // no corner
         float angle = std::atan2(turn, along);
         // The gap to fill lies on the outside of the turn.
         float side = turn > 0 ? -1.0f : 1.0f;
         if (std::abs(turn) < 1e-6f) {
-            side = 1;  // a full reversal: fill ahead of the corner
+            side = 1; // a full reversal: fill ahead of the corner
             angle = -kPi;
         }
         const Vec2 n1 = perpendicular(in) * side, n2 = perpendicular(out) * side;
@@ -85,7 +85,7 @@ public:
         const Vec2 o1 = v + n1 * halfWidth_, o2 = v + n2 * halfWidth_;
         const Vec2 middle = n1 + n2;
         const float middleLength = std::hypot(middle.x, middle.y);
-        const float halfAngleCos = middleLength / 2;  // cosine of half the turn
+        const float halfAngleCos = middleLength / 2; // cosine of half the turn
         if (halfAngleCos <= 0 || 1 / halfAngleCos > style.miterLimit) {
             scratch_ = {v, o1, o2};
         } else {

@@ -66,7 +66,7 @@ public:
             while (isDigit(peek())) exponent = std::min(exponent * 10 + (take() - '0'), 100000);
             scale += exponentSign * exponent;
         }
-        if (mantissa == 0) return 0.0f;  // whatever its exponent
+        if (mantissa == 0) return 0.0f; // whatever its exponent
         // Powers of ten up to 1e22 are exact, so dividing rounds only once.
         const double value = sign * (scale < 0 ? mantissa / std::pow(10.0, -scale) : mantissa * std::pow(10.0, scale));
         if (!std::isfinite(static_cast<float>(value))) return std::nullopt;
@@ -93,7 +93,7 @@ double angleBetween(double ux, double uy, double vx, double vy) {
 // The endpoint form of an SVG arc turned into its centre and angles, and
 // added to the path as a circular arc or as cubic curves along an ellipse.
 void addArc(Path& path, Vec2 from, float rxIn, float ryIn, float rotationDeg, bool largeArc, bool sweep, Vec2 to) {
-    if (from.x == to.x && from.y == to.y) return;  // an arc to where it starts draws nothing
+    if (from.x == to.x && from.y == to.y) return; // an arc to where it starts draws nothing
     double rx = std::abs(rxIn), ry = std::abs(ryIn);
     if (rx == 0 || ry == 0) {
         path.lineTo(to);
@@ -127,8 +127,8 @@ void addArc(Path& path, Vec2 from, float rxIn, float ryIn, float rotationDeg, bo
     if (rx == ry) {
         // A circle looks the same turned any way: only its start angle turns.
         const double startDeg = (start + phi) * 180.0 / kPi;
-        path.arc({static_cast<float>(cx), static_cast<float>(cy)}, static_cast<float>(rx),
-                 static_cast<float>(startDeg), static_cast<float>(startDeg + delta * 180.0 / kPi));
+        path.arc({static_cast<float>(cx), static_cast<float>(cy)}, static_cast<float>(rx), static_cast<float>(startDeg),
+                 static_cast<float>(startDeg + delta * 180.0 / kPi));
         return;
     }
     // Pieces of at most a quarter turn, each a cubic whose handles are
@@ -144,21 +144,31 @@ void addArc(Path& path, Vec2 from, float rxIn, float ryIn, float rotationDeg, bo
         const double a0 = start + step * i, a1 = a0 + step;
         const double c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         const Vec2 end = i == pieces - 1 ? to : onEllipse(c1, s1);
-        path.cubicTo(onEllipse(c0 - handle * s0, s0 + handle * c0), onEllipse(c1 + handle * s1, s1 - handle * c1),
-                     end);
+        path.cubicTo(onEllipse(c0 - handle * s0, s0 + handle * c0), onEllipse(c1 + handle * s1, s1 - handle * c1), end);
     }
 }
 
 // How many numbers one group of a command's arguments has.
 int argumentCount(char command) {
     switch (command) {
-    case 'M': case 'L': case 'T': return 2;
-    case 'H': case 'V': return 1;
-    case 'C': return 6;
-    case 'S': case 'Q': return 4;
-    case 'A': return 7;
-    case 'Z': return 0;
-    default: return -1;
+    case 'M':
+    case 'L':
+    case 'T':
+        return 2;
+    case 'H':
+    case 'V':
+        return 1;
+    case 'C':
+        return 6;
+    case 'S':
+    case 'Q':
+        return 4;
+    case 'A':
+        return 7;
+    case 'Z':
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -170,7 +180,7 @@ public:
     void apply(char command, bool relative, const float* a, bool large, bool sweep) {
         const Vec2 base = relative ? current_ : Vec2{0, 0};
         const auto at = [base](float x, float y) { return Vec2{base.x + x, base.y + y}; };
-        char kind = command;  // what the next smooth curve may reflect
+        char kind = command; // what the next smooth curve may reflect
         switch (command) {
         case 'M':
             current_ = start_ = at(a[0], a[1]);
@@ -249,7 +259,7 @@ std::optional<Path> parseSvgPath(std::string_view d) {
     Builder out;
     in.skipSpace();
     if (in.atEnd()) return Path{};
-    if (in.peek() != 'M' && in.peek() != 'm') return std::nullopt;  // data starts with a move
+    if (in.peek() != 'M' && in.peek() != 'm') return std::nullopt; // data starts with a move
     while (!in.atEnd()) {
         const char letter = in.take();
         const bool relative = letter >= 'a' && letter <= 'z';

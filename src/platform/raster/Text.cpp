@@ -81,14 +81,14 @@ std::vector<std::string> splitLines(std::string_view text) {
 } // namespace
 
 struct TextEngine::Impl {
-    TtfLibrary library;  // first, so that it outlives the fonts
+    TtfLibrary library; // first, so that it outlives the fonts
     // One face a style, set to whatever pixel size is asked for: every
     // open face costs some hundred kilobytes, and the game uses a dozen sizes.
     struct Face {
         FontHandle font;
         int pixelSize = 0;
     };
-    Face faces[2];  // regular, bold
+    Face faces[2]; // regular, bold
 
     // The style's face at a pixel size; valid until the next call.
     TTF_Font* font(bool bold, int pixelSize) {
@@ -145,7 +145,7 @@ void Canvas::drawText(std::string_view utf8, Vec2 at, float fontSize, bool bold,
         }
         return;
     }
-    const float scale = s.transform.scaleY();  // letters are sized by the vertical stretch, never turned
+    const float scale = s.transform.scaleY(); // letters are sized by the vertical stretch, never turned
     if (!(fontSize > 0) || !(scale > 0) || !(color.alpha > 0)) return;
     TextEngine::Impl& engine = *s.text->impl_;
     // Lines advance as measure() says, in drawing units, whatever the scale
@@ -177,11 +177,12 @@ void Canvas::drawText(std::string_view utf8, Vec2 at, float fontSize, bool bold,
         const int x0 = std::max(clip.left, left), x1 = std::min(clip.right, left + rendered->w);
         const int y0 = std::max(clip.top, top), y1 = std::min(clip.bottom, top + rendered->h);
         for (int y = y0; y < y1; ++y) {
-            const auto* source = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(rendered->pixels) + static_cast<std::size_t>(y - top) * rendered->pitch);
+            const auto* source =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rendered->pixels) +
+                                                       static_cast<std::size_t>(y - top) * rendered->pitch);
             std::uint8_t* out = px.at(x0, y);
             for (int x = x0; x < x1; ++x, out += 4) {
-                const std::uint32_t a = source[x - left] >> 24;  // the glyph's coverage
+                const std::uint32_t a = source[x - left] >> 24; // the glyph's coverage
                 if (a == 0) continue;
                 blendOver(out, a == 255 ? ink : ink.scaled(static_cast<float>(a) / 255.0f));
             }

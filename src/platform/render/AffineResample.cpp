@@ -7,8 +7,8 @@
 namespace plonkaro {
 
 PixelArea resampledArea(const PixelBuffer& source, const Affine& sourceToOutput, const PixelArea& clip) {
-    const Rect bounds = sourceToOutput.mapBounds(
-        {0, 0, static_cast<float>(source.width()), static_cast<float>(source.height())});
+    const Rect bounds =
+        sourceToOutput.mapBounds({0, 0, static_cast<float>(source.width()), static_cast<float>(source.height())});
     const int left = std::max(clip.x, static_cast<int>(std::floor(bounds.x)));
     const int top = std::max(clip.y, static_cast<int>(std::floor(bounds.y)));
     const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(bounds.right())));

@@ -47,15 +47,16 @@ Raster emptyPictureRaster(const Picture& picture, float scale) {
     if (w <= 0 || h <= 0) return Raster{PixelBuffer(), {}, scale};
     const float frame = static_cast<float>(kPictureFrame) / scale;
     if (picture.sameAcross) {
-        return Raster{PixelBuffer(1, h + 2 * kPictureFrame), {-picture.originX, -picture.originY - frame}, scale,
-                      picture.width};
+        return Raster{
+            PixelBuffer(1, h + 2 * kPictureFrame), {-picture.originX, -picture.originY - frame}, scale, picture.width};
     }
     return Raster{PixelBuffer(w + 2 * kPictureFrame, h + 2 * kPictureFrame),
-                  {-picture.originX - frame, -picture.originY - frame}, scale};
+                  {-picture.originX - frame, -picture.originY - frame},
+                  scale};
 }
 
-void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text,
-                      int top, int bottom) {
+void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text, int top,
+                      int bottom) {
     PixelBuffer& pixels = raster.pixels;
     if (pixels.width() == 0 || !picture.paint) return;
     Canvas canvas(pixels, &text);
@@ -141,7 +142,7 @@ Raster paintLabel(const Label& label, float scale, PixelSize largest) {
     bottom = std::min(bottom, top + largest.height);
 
     Canvas canvas(right - left, bottom - top, &engine);
-    const Color color{label.color().rgb, 1};  // the label's opacity is applied when the texture is drawn
+    const Color color{label.color().rgb, 1}; // the label's opacity is applied when the texture is drawn
     canvas.drawText(label.shownText(), {anchor - static_cast<float>(left), static_cast<float>(-top)}, fontSize,
                     label.bold(), color, label.align());
     const Vec2 topLeft{static_cast<float>(left) / scale, static_cast<float>(top) / scale};

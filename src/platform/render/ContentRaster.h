@@ -17,7 +17,7 @@ struct Raster {
     float pixelsPerUnit = 1;
     // A picture the same all across is painted one pixel wide, with no
     // frame at its sides: that pixel stands for all its width in units.
-    float unitsAcross = 0;  // 0: pixels are square, pixelsPerUnit both ways
+    float unitsAcross = 0; // 0: pixels are square, pixelsPerUnit both ways
 };
 
 Raster paintPicture(const Picture& picture, int frame, float scale, const TextEngine& text);
@@ -27,8 +27,8 @@ Raster paintPicture(const Picture& picture, int frame, float scale, const TextEn
 // thread with its own text engine), and when every band is painted, the
 // edge colours bled into the frame, again in bands.
 Raster emptyPictureRaster(const Picture& picture, float scale);
-void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text,
-                      int top, int bottom);
+void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text, int top,
+                      int bottom);
 void finishPictureRows(Raster& raster, int top, int bottom);
 
 Raster paintGraphics(const Graphics& graphics, float scale);

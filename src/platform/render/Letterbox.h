@@ -17,9 +17,7 @@ struct Letterbox {
     static Letterbox fit(int stageWidth, int stageHeight, int outputWidth, int outputHeight);
 
     Affine stageToOutput() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
-    Vec2 outputToStage(Vec2 output) const {
-        return {(output.x - offsetX) / scale, (output.y - offsetY) / scale};
-    }
+    Vec2 outputToStage(Vec2 output) const { return {(output.x - offsetX) / scale, (output.y - offsetY) / scale}; }
     // The stage's area in output pixels.
     Rect stageRect() const { return {offsetX, offsetY, stageWidth * scale, stageHeight * scale}; }
 };

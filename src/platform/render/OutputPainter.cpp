@@ -50,7 +50,7 @@ void OutputPainter::drawTexture(const NodeTexture& texture, const Affine& unitsT
         }
     }
     if (!texture.texture) {
-        drawResampled(*texture.pixels, m, opacity);  // pixels only: the painter draws them, turned or not
+        drawResampled(*texture.pixels, m, opacity); // pixels only: the painter draws them, turned or not
         return;
     }
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
@@ -73,10 +73,10 @@ void OutputPainter::drawAroundOpaque(const NodeTexture& texture, int x, int y) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     put(o.x, o.y, o.w, o.h);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    put(0, 0, texture.width, o.y);                                       // above
-    put(0, o.y + o.h, texture.width, texture.height - o.y - o.h);        // below
-    put(0, o.y, o.x, o.h);                                               // left
-    put(o.x + o.w, o.y, texture.width - o.x - o.w, o.h);                 // right
+    put(0, 0, texture.width, o.y);                                // above
+    put(0, o.y + o.h, texture.width, texture.height - o.y - o.h); // below
+    put(0, o.y, o.x, o.h);                                        // left
+    put(o.x + o.w, o.y, texture.width - o.x - o.w, o.h);          // right
 }
 
 void OutputPainter::drawTriangles(SDL_Texture* texture, const Vec2 (&corners)[4], std::uint8_t alpha) {
@@ -95,8 +95,8 @@ SDL_Texture* OutputPainter::scratch(int w, int h) {
     if (!scratch_ || w > scratchWidth_ || h > scratchHeight_) {
         scratchWidth_ = std::max(w, scratchWidth_);
         scratchHeight_ = std::max(h, scratchHeight_);
-        scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                         scratchWidth_, scratchHeight_));
+        scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, scratchWidth_,
+                                         scratchHeight_));
         if (!scratch_) return nullptr;
         SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
     }

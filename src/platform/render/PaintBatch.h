@@ -35,9 +35,9 @@ public:
     void paint();
 
     struct Painted {
-        PictureRef picture;  // a picture at `frame`, or
+        PictureRef picture; // a picture at `frame`, or
         int frame = 0;
-        const Sprite* sprite = nullptr;  // a sprite, as it was when painted
+        const Sprite* sprite = nullptr; // a sprite, as it was when painted
         std::weak_ptr<const Node> owner;
         std::uint64_t graphicsVersion = 0;
         std::uint64_t bitmapVersions = 0;

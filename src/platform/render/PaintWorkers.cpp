@@ -63,11 +63,11 @@ void PaintWorkers::run(std::size_t count, const std::function<void(std::size_t, 
             try {
                 helpers.threads.emplace_back(work, std::cref(*helperText_[h]));
             } catch (const std::system_error&) {
-                break;  // no threads to be had (a build without them): the rest is painted here
+                break; // no threads to be had (a build without them): the rest is painted here
             }
         }
         work(mainText_);
-    }  // the helpers are joined here
+    } // the helpers are joined here
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -18,7 +18,7 @@ namespace plonkaro {
 struct PaintScale {
     float exact = 0;
     float animated = 0;
-    float onStage = 0;  // the node's scale on the stage, snapped as the exact one
+    float onStage = 0; // the node's scale on the stage, snapped as the exact one
 };
 
 inline constexpr float kExactStepsPerOctave = 4096;

@@ -88,7 +88,9 @@ private:
 
 struct Renderer::Impl {
     Impl(SDL_Renderer* target, const TextEngine& text, std::uint64_t framesToKeep)
-        : sdl(target), framesKept(framesToKeep), painter(target),
+        : sdl(target),
+          framesKept(framesToKeep),
+          painter(target),
           cache(target, text, framesToKeep, painter.turnsTexturesItself()) {}
 
     Letterbox letterbox() const {

@@ -26,7 +26,7 @@ public:
 
 private:
     struct History {
-        std::weak_ptr<const Node> owner;  // tells the node from a later one at its address
+        std::weak_ptr<const Node> owner; // tells the node from a later one at its address
         float onStage = 0;
         std::uint64_t changedAt = 0;
         std::uint64_t seenAt = 0;

@@ -18,8 +18,8 @@ struct SoftwareTarget::Sdl {
 
 SoftwareTarget::SoftwareTarget(int width, int height, const TextEngine& text) : sdl_(std::make_unique<Sdl>()) {
     // RGBA32 is the byte order of PixelBuffer, so reading the pixels back is a copy.
-    sdl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                       SDL_PIXELFORMAT_RGBA32));
+    sdl_->surface.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32));
     if (!sdl_->surface) throw std::runtime_error(std::string("cannot make a drawing surface: ") + SDL_GetError());
     sdl_->renderer.reset(SDL_CreateSoftwareRenderer(sdl_->surface.get()));
     if (!sdl_->renderer) throw std::runtime_error(std::string("cannot draw into a surface: ") + SDL_GetError());
@@ -27,7 +27,7 @@ SoftwareTarget::SoftwareTarget(int width, int height, const TextEngine& text) : 
 }
 
 SoftwareTarget::~SoftwareTarget() {
-    renderer_.reset();  // its textures belong to the SDL renderer
+    renderer_.reset(); // its textures belong to the SDL renderer
 }
 
 int SoftwareTarget::width() const { return sdl_->surface->w; }

@@ -18,8 +18,7 @@ constexpr float kFrameRoom = 8;
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept,
-                           bool spritePixels)
+TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKept, bool spritePixels)
     : renderer_(renderer), text_(text), framesKept_(framesKept), spritePixels_(spritePixels), wanted_(text) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -111,8 +110,8 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
         result.pixels = std::make_shared<const PixelBuffer>(std::move(raster.pixels));
         return result;
     }
-    result.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           result.width, result.height));
+    result.texture.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, result.width, result.height));
     if (!result.texture) {
         std::fprintf(stderr, "plonkaro: cannot make a %dx%d texture: %s\n", result.width, result.height,
                      SDL_GetError());
@@ -152,9 +151,8 @@ const NodeTexture* TextureCache::label(const Label& label, float scale, bool atR
     // The texture holds the text, not the label's whole box.
     const TextMetrics shown = label.metrics();
     scale = fit({0, 0, shown.width, shown.lineHeight * static_cast<float>(shown.lines)}, scale);
-    ScaledKey<LabelContent> key{{text, label.fontSize(), label.bold(), label.align(), label.textWidth(),
-                                 label.color().rgb},
-                                scale};
+    ScaledKey<LabelContent> key{
+        {text, label.fontSize(), label.bold(), label.align(), label.textWidth(), label.color().rgb}, scale};
     auto [it, added] = labels_.try_emplace(std::move(key));
     const PixelSize largest{static_cast<int>(largestSide(outputWidth_)), static_cast<int>(largestSide(outputHeight_))};
     if (added) it->second = LabelEntry{upload(paintLabel(label, scale, largest))};
@@ -181,7 +179,7 @@ const NodeTexture* TextureCache::sprite(const Sprite& sprite, float scale) {
 }
 
 float fitScale(const Rect& extent, float scale, int maxTextureSide) {
-    const float room = static_cast<float>(maxTextureSide - 8);  // the transparent frame
+    const float room = static_cast<float>(maxTextureSide - 8); // the transparent frame
     const float side = std::max(extent.w, extent.h) * scale;
     return side > room ? scale * room / side : scale;
 }
@@ -223,7 +221,7 @@ void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
             continue;
         }
         const auto owner = p.owner.lock();
-        if (owner.get() != p.sprite) continue;  // gone meanwhile
+        if (owner.get() != p.sprite) continue; // gone meanwhile
         SpriteEntry& entry = sprites_[p.sprite];
         entry.owner = p.owner;
         entry.graphicsVersion = p.graphicsVersion;
@@ -235,7 +233,7 @@ void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
 
 template <class Map>
 void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
-    std::vector<typename Map::iterator> resting;  // undrawn long, but shown at rest at this size
+    std::vector<typename Map::iterator> resting; // undrawn long, but shown at rest at this size
     for (auto it = map.begin(); it != map.end();) {
         const NodeTexture& t = it->second.texture;
         const std::uint64_t undrawn = frame_ - t.lastDrawn;

@@ -31,8 +31,8 @@ struct NodeTexture {
     int height = 0;
     Vec2 topLeft{};
     float pixelsPerUnit = 1;
-    float unitsAcross = 0;  // a picture painted one pixel wide: the units that pixel spans
-    std::uint64_t lastDrawn = 0;  // frame number
+    float unitsAcross = 0;       // a picture painted one pixel wide: the units that pixel spans
+    std::uint64_t lastDrawn = 0; // frame number
     // How it was last drawn: at its node's exact scale (at rest, not in an
     // animation), for an output of what letterbox scale.
     bool drawnAtRest = false;
@@ -175,7 +175,7 @@ private:
     NodeTexture upload(Raster raster, bool asPixels = false);
     const NodeTexture* touch(NodeTexture& texture, bool atRest = false);
     template <class Map>
-    void dropUndrawn(Map& map, std::size_t keptAtRest);  // keptAtRest 0: none kept beyond framesKept
+    void dropUndrawn(Map& map, std::size_t keptAtRest); // keptAtRest 0: none kept beyond framesKept
 
     SDL_Renderer* renderer_;
     const TextEngine& text_;

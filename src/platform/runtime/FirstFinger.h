@@ -34,7 +34,7 @@ public:
 
 private:
     bool down_ = false;
-    SDL_FingerID finger_ = 0;  // while down_
+    SDL_FingerID finger_ = 0; // while down_
 };
 
 } // namespace plonkaro

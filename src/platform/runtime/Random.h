@@ -28,8 +28,6 @@ private:
 
 // Rounds to the nearest integer with a fraction of exactly .5 going up,
 // the rounding the game uses for every random integer and for the points.
-inline long long roundHalfUp(double value) {
-    return static_cast<long long>(std::floor(value + 0.5));
-}
+inline long long roundHalfUp(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
 
 } // namespace plonkaro

@@ -47,8 +47,7 @@ void Scheduler::eventDone() {
 
 void Scheduler::advance(double ms) {
     const double until = now_ + std::max(0.0, ms);
-    while (runNext(until)) {
-    }
+    while (runNext(until)) {}
     now_ = until;
 }
 

@@ -49,7 +49,7 @@ private:
     struct Due {
         double at;
         std::uint64_t seq;
-        Timer* timer;  // null for the frame event
+        Timer* timer; // null for the frame event
         bool operator<(const Due& o) const { return at != o.at ? at < o.at : seq < o.seq; }
     };
 
@@ -77,9 +77,9 @@ public:
     Timer& operator=(const Timer&) = delete;
     ~Timer();
 
-    void start();     // does nothing while running
-    void stop();      // keeps the tick count
-    void reset();     // stops and sets the tick count to 0
+    void start(); // does nothing while running
+    void stop();  // keeps the tick count
+    void reset(); // stops and sets the tick count to 0
     bool running() const { return running_; }
     int currentCount() const { return count_; }
     double delay() const { return delay_; }

@@ -20,7 +20,8 @@ void SdlSystem::reclaimMemory() {
 }
 
 void SdlSystem::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "plonkaro: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "plonkaro: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 
 } // namespace plonkaro

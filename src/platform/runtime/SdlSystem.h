@@ -10,7 +10,7 @@ public:
     void keepAwake() override;
     void openUrl(const std::string& url) override;
     void quit() override { quitRequested_ = true; }
-    void reclaimMemory() override;  // hands the heap's free pages back
+    void reclaimMemory() override; // hands the heap's free pages back
 
     bool quitRequested() const { return quitRequested_; }
 

@@ -38,7 +38,8 @@ public:
     }
 
 private:
-    template <class...> friend class Signal;
+    template <class...>
+    friend class Signal;
     void noteBoundTo(const std::shared_ptr<detail::SignalCore>& core) {
         for (auto& weak : boundTo_) {
             if (weak.lock() == core) return;
@@ -124,15 +125,15 @@ public:
     }
 
     bool empty() const {
-        return !core_ || std::none_of(core_->entries.begin(), core_->entries.end(),
-                                      [](const Entry& e) { return !e.removed; });
+        return !core_ ||
+               std::none_of(core_->entries.begin(), core_->entries.end(), [](const Entry& e) { return !e.removed; });
     }
 
     // Runs every handler bound at the moment of the call that is still bound
     // when its turn comes.
     void emit(Args... args) {
         if (!core_) return;
-        auto core = core_;  // keeps the entries alive if the owner dies in a handler
+        auto core = core_; // keeps the entries alive if the owner dies in a handler
         const std::size_t count = core->entries.size();
         ++core->dispatchDepth;
         for (std::size_t i = 0; i < count; ++i) {

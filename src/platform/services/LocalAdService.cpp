@@ -11,28 +11,32 @@ constexpr std::uint32_t kStripColor = 0x141414;
 
 float stripTop(AdService::VAlign v, float stageHeight) {
     switch (v) {
-        case AdService::VAlign::Top: return 0;
-        case AdService::VAlign::Center: return (stageHeight - LocalAdService::kStripHeight) / 2;
-        case AdService::VAlign::Bottom: break;
+    case AdService::VAlign::Top:
+        return 0;
+    case AdService::VAlign::Center:
+        return (stageHeight - LocalAdService::kStripHeight) / 2;
+    case AdService::VAlign::Bottom:
+        break;
     }
     return stageHeight - LocalAdService::kStripHeight;
 }
 
 float bannerLeft(AdService::HAlign h, float stageWidth, float bannerWidth) {
     switch (h) {
-        case AdService::HAlign::Left: return 0;
-        case AdService::HAlign::Right: return stageWidth - bannerWidth;
-        case AdService::HAlign::Center: break;
+    case AdService::HAlign::Left:
+        return 0;
+    case AdService::HAlign::Right:
+        return stageWidth - bannerWidth;
+    case AdService::HAlign::Center:
+        break;
     }
     return (stageWidth - bannerWidth) / 2;
 }
 
 } // namespace
 
-LocalAdService::LocalAdService(Stage& stage, PictureRef picture, System& system, std::string url,
-                               bool failing)
-    : stage_(stage), picture_(std::move(picture)), system_(system), url_(std::move(url)),
-      failing_(failing) {
+LocalAdService::LocalAdService(Stage& stage, PictureRef picture, System& system, std::string url, bool failing)
+    : stage_(stage), picture_(std::move(picture)), system_(system), url_(std::move(url)), failing_(failing) {
     if (!picture_ || picture_->width <= 0 || picture_->height <= 0) {
         throw std::invalid_argument("LocalAdService: the banner picture is missing or has no size");
     }

@@ -30,15 +30,17 @@ bool readFlag(const Store::Table& table, const char* key) {
     return value && value->is_boolean() && value->get<bool>();
 }
 
-int plusOne(int count) {
-    return count < std::numeric_limits<int>::max() ? count + 1 : count;
-}
+int plusOne(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 
 } // namespace
 
 LocalRatingService::LocalRatingService(Store::Table table, Stage& stage, System& system, const TextEngine& text,
                                        std::string appStoreUrl, bool failing)
-    : table_(std::move(table)), stage_(stage), system_(system), text_(text), appStoreUrl_(std::move(appStoreUrl)),
+    : table_(std::move(table)),
+      stage_(stage),
+      system_(system),
+      text_(text),
+      appStoreUrl_(std::move(appStoreUrl)),
       failing_(failing) {}
 
 LocalRatingService::~LocalRatingService() {

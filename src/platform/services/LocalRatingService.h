@@ -45,8 +45,7 @@ public:
     void setAutoPrompt(bool on) override;
     void setDialogTitle(const std::string& title) override;
     void setDialogMessage(const std::string& message) override;
-    void setButtonLabels(const std::string& rate, const std::string& decline,
-                         const std::string& later) override;
+    void setButtonLabels(const std::string& rate, const std::string& decline, const std::string& later) override;
     // Throws std::logic_error before start().
     void appLaunched() override;
 

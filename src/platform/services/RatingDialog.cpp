@@ -73,10 +73,8 @@ float textHeight(const TextEngine& engine, const std::string& text, float size, 
 }
 
 // The largest size up to `size` at which every label fits `width`.
-float fittingButtonTextSize(const TextEngine& engine, const RatingDialogTexts& texts, float size,
-                            float width) {
-    const std::array<const std::string*, 3> labels{&texts.rateLabel, &texts.declineLabel,
-                                                   &texts.laterLabel};
+float fittingButtonTextSize(const TextEngine& engine, const RatingDialogTexts& texts, float size, float width) {
+    const std::array<const std::string*, 3> labels{&texts.rateLabel, &texts.declineLabel, &texts.laterLabel};
     auto widest = [&](float s) {
         float w = 0;
         for (const std::string* label : labels) w = std::max(w, engine.measure(*label, s, true).width);
@@ -109,8 +107,8 @@ Layout measure(const TextEngine& engine, float scale, float maxPanelWidth, const
     l.buttonGap = kButtonGap * scale;
     l.buttonHeight = kButtonHeight * scale;
     l.buttonWidth = (inner - 2 * l.buttonGap) / 3;
-    l.buttonTextSize = fittingButtonTextSize(engine, texts, kButtonTextSize * scale,
-                                             l.buttonWidth - 2 * kButtonTextInset * scale);
+    l.buttonTextSize =
+        fittingButtonTextSize(engine, texts, kButtonTextSize * scale, l.buttonWidth - 2 * kButtonTextInset * scale);
     l.buttonTextHeight = engine.measure("Ag", l.buttonTextSize, true).lineHeight;
 
     l.panelHeight = l.padding + l.titleHeight + l.gap + l.messageHeight + (l.messageHeight > 0 ? l.gap : 0) +
@@ -120,8 +118,7 @@ Layout measure(const TextEngine& engine, float scale, float maxPanelWidth, const
 
 // Shrinks the scale until the panel fits the free area of the stage.
 Layout fit(const TextEngine& engine, float freeWidth, float freeHeight, const RatingDialogTexts& texts) {
-    float scale = std::max(std::min(freeWidth / kDesignWidth, (freeHeight + kBannerStrip) / kDesignHeight),
-                           kMinScale);
+    float scale = std::max(std::min(freeWidth / kDesignWidth, (freeHeight + kBannerStrip) / kDesignHeight), kMinScale);
     Layout l = measure(engine, scale, freeWidth, texts);
     for (int attempt = 0; attempt < 12 && l.panelHeight > freeHeight; ++attempt) {
         scale *= std::min(0.95f, freeHeight / l.panelHeight);
@@ -144,8 +141,8 @@ void drawBox(Sprite& sprite, Rect r, float radius, Color fill, Color line, float
     sprite.graphics().polygon(std::move(shape));
 }
 
-std::shared_ptr<Label> makeLabel(const TextEngine& engine, const std::string& text, float size, bool bold,
-                                 Color color, float width) {
+std::shared_ptr<Label> makeLabel(const TextEngine& engine, const std::string& text, float size, bool bold, Color color,
+                                 float width) {
     auto label = make<Label>(engine);
     label->setText(text);
     label->setFontSize(size);
@@ -153,7 +150,7 @@ std::shared_ptr<Label> makeLabel(const TextEngine& engine, const std::string& te
     label->setColor(color);
     label->setTextWidth(width);
     label->setAlign(TextAlign::Center);
-    label->mouseEnabled = false;  // a press on the text belongs to what it labels
+    label->mouseEnabled = false; // a press on the text belongs to what it labels
     return label;
 }
 

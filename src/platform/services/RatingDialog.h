@@ -34,7 +34,6 @@ struct RatingDialog {
     std::shared_ptr<Sprite> laterButton;
 };
 
-RatingDialog buildRatingDialog(const TextEngine& text, int stageWidth, int stageHeight,
-                               const RatingDialogTexts& texts);
+RatingDialog buildRatingDialog(const TextEngine& text, int stageWidth, int stageHeight, const RatingDialogTexts& texts);
 
 } // namespace plonkaro

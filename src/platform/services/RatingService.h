@@ -7,7 +7,7 @@
 namespace plonkaro {
 
 struct RatingEvent {
-    std::string type;  // "dialogDisplayed", "dialogCancelled", "rateSelected", "laterSelected", "declineSelected"
+    std::string type; // "dialogDisplayed", "dialogCancelled", "rateSelected", "laterSelected", "declineSelected"
 };
 
 // The service that from time to time asks the user to rate the app. Any
@@ -23,8 +23,7 @@ public:
     virtual void setAutoPrompt(bool on) = 0;
     virtual void setDialogTitle(const std::string& title) = 0;
     virtual void setDialogMessage(const std::string& message) = 0;
-    virtual void setButtonLabels(const std::string& rate, const std::string& decline,
-                                 const std::string& later) = 0;
+    virtual void setButtonLabels(const std::string& rate, const std::string& decline, const std::string& later) = 0;
     // Reports one launch of the application, a significant event.
     virtual void appLaunched() = 0;
 

@@ -17,11 +17,11 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-void wrapParagraph(const TextEngine& engine, std::string_view paragraph, float fontSize, bool bold,
-                   float maxWidth, std::string& out) {
+void wrapParagraph(const TextEngine& engine, std::string_view paragraph, float fontSize, bool bold, float maxWidth,
+                   std::string& out) {
     std::string line;
     for (std::string_view word : split(paragraph, ' ')) {
-        if (word.empty()) continue;  // runs of spaces collapse
+        if (word.empty()) continue; // runs of spaces collapse
         if (line.empty()) {
             line = word;
             continue;
@@ -42,8 +42,7 @@ void wrapParagraph(const TextEngine& engine, std::string_view paragraph, float f
 
 } // namespace
 
-std::string wrapText(const TextEngine& engine, std::string_view text, float fontSize, bool bold,
-                     float maxWidth) {
+std::string wrapText(const TextEngine& engine, std::string_view text, float fontSize, bool bold, float maxWidth) {
     std::string out;
     bool first = true;
     for (std::string_view paragraph : split(text, '\n')) {

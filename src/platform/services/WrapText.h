@@ -11,7 +11,6 @@ namespace plonkaro {
 // spaces, keeping the line breaks it already has. A word wider than
 // maxWidth on its own gets a line of its own rather than being cut.
 // The result is the lines joined with "\n", as a Label shows them.
-std::string wrapText(const TextEngine& engine, std::string_view text, float fontSize, bool bold,
-                     float maxWidth);
+std::string wrapText(const TextEngine& engine, std::string_view text, float fontSize, bool bold, float maxWidth);
 
 } // namespace plonkaro

@@ -43,7 +43,7 @@ public:
 private:
     struct Found {
         std::optional<StoreDocument> document;
-        std::string problem;  // set when the slot held a damaged document
+        std::string problem; // set when the slot held a damaged document
     };
 
     Found loadSlot(DocumentSlot& slot) {
@@ -65,8 +65,8 @@ private:
         }
         for (int i = 0; i < 2; ++i) {
             if (found[i].document || found[i].problem.empty()) continue;
-            const std::string rest = winner >= 0 ? "starting from the copy in " + slots_[winner]->name()
-                                                 : "starting with an empty store";
+            const std::string rest =
+                winner >= 0 ? "starting from the copy in " + slots_[winner]->name() : "starting with an empty store";
             reportStoreProblem("the document in " + slots_[i]->name() + " is damaged (" + found[i].problem +
                                "); kept aside, " + rest);
         }

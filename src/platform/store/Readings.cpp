@@ -20,15 +20,16 @@ size_t whiteSpaceLength(std::string_view text, size_t at) {
     const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
     const unsigned first = byte(0);
     if (first == ' ' || (first >= 0x09 && first <= 0x0D)) return 1;
-    if (first == 0xC2 && byte(1) == 0xA0) return 2;                       // U+00A0
-    if (first == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80) return 3;    // U+1680
+    if (first == 0xC2 && byte(1) == 0xA0) return 2;                    // U+00A0
+    if (first == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80) return 3; // U+1680
     if (first == 0xE2 && byte(1) == 0x80) {
         const unsigned third = byte(2);
-        if ((third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF) return 3;  // U+2000-200A, 2028, 2029, 202F
+        if ((third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF)
+            return 3; // U+2000-200A, 2028, 2029, 202F
     }
-    if (first == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) return 3;    // U+205F
-    if (first == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return 3;    // U+3000
-    if (first == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) return 3;    // U+FEFF
+    if (first == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) return 3; // U+205F
+    if (first == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return 3; // U+3000
+    if (first == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) return 3; // U+FEFF
     return 0;
 }
 
@@ -56,7 +57,7 @@ std::optional<double> leadingInteger(std::string_view text) {
     const std::string digits(text.substr(first, at - first));
     magnitude = std::strtod(digits.c_str(), nullptr);
 #endif
-    if (magnitude == 0) return 0.0;  // "-0" reads as 0, not as -0
+    if (magnitude == 0) return 0.0; // "-0" reads as 0, not as -0
     return negative ? -magnitude : magnitude;
 }
 
@@ -139,8 +140,6 @@ std::optional<std::vector<std::string>> readTextList(const std::optional<Json>& 
     return texts;
 }
 
-std::string formatWhole(double value) {
-    return wholeNumberText(value);
-}
+std::string formatWhole(double value) { return wholeNumberText(value); }
 
 } // namespace plonkaro

@@ -85,8 +85,8 @@ void Store::writeIn(const std::string& table, std::string_view key, const Json& 
 }
 
 void Store::keepDamaged(const std::string& table, std::string_view key, const std::string& text) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string qualified = table == kStoreTableName ? std::string(key) : table + "." + std::string(key);
     const std::string base = qualified + "@" + std::to_string(now);
     std::string name = base;

@@ -75,8 +75,7 @@ public:
 
     private:
         friend class Store;
-        Table(Store& store, std::string name, bool usable)
-            : store_(&store), name_(std::move(name)), usable_(usable) {}
+        Table(Store& store, std::string name, bool usable) : store_(&store), name_(std::move(name)), usable_(usable) {}
         Store* store_;
         std::string name_;
         bool usable_;

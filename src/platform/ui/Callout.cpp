@@ -22,10 +22,11 @@ std::vector<Vec2> roundedRect(Rect r, float radius) {
     std::vector<Vec2> points;
     points.reserve(4 * (kCornerSegments + 1));
     for (int corner = 0; corner < 4; ++corner) {
-        const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;  // top-right corner first
+        const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2; // top-right corner first
         for (int i = 0; i <= kCornerSegments; ++i) {
             const float angle = start + static_cast<float>(i) * (kPi / 2) / kCornerSegments;
-            points.push_back({centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
+            points.push_back(
+                {centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
         }
     }
     return points;
@@ -61,7 +62,7 @@ void Callout::open(Node& anchor, bool modal) {
         if (!content_) content_ = make<Container>();
         popup_->addChild(content_);
         initialize.emit();
-        if (!open_) return;  // an initialize handler closed it again
+        if (!open_) return; // an initialize handler closed it again
     }
     stage_.popupLayer().addChild(popup_);
     place(anchor);
@@ -92,8 +93,8 @@ void Callout::place(Node& anchor) {
     // Everything below is in the pop-up layer's units.
     const Affine fromStage = stage_.popupLayer().globalTransform().inverse();
     const Rect a = fromStage.mapBounds(anchor.stageBounds());
-    const Rect area = fromStage.mapBounds(
-        {0, 0, static_cast<float>(stage_.width()), static_cast<float>(stage_.height())});
+    const Rect area =
+        fromStage.mapBounds({0, 0, static_cast<float>(stage_.width()), static_cast<float>(stage_.height())});
 
     float left = a.x;
     if (horizontalPosition == HorizontalPosition::Middle) left = a.x + a.w / 2 - width / 2;
@@ -118,7 +119,8 @@ void Callout::place(Node& anchor) {
     // The arrow points at the anchor's middle, but never leaves the straight
     // part of the panel's edge.
     const float margin = cornerRadius + arrowWidth / 2;
-    const float arrowCentre = width >= 2 * margin ? std::clamp(a.x + a.w / 2 - left, margin, width - margin) : width / 2;
+    const float arrowCentre =
+        width >= 2 * margin ? std::clamp(a.x + a.w / 2 - left, margin, width - margin) : width / 2;
 
     drawChrome(width, height, arrowCentre);
     popup_->setPosition(left, top);

@@ -21,7 +21,7 @@ namespace plonkaro {
 class Callout : public Receiver {
 public:
     enum class HorizontalPosition { Start, Middle, End };
-    enum class VerticalPosition { Before, After };  // above or below the anchor
+    enum class VerticalPosition { Before, After }; // above or below the anchor
 
     explicit Callout(Stage& stage);
     ~Callout() override;

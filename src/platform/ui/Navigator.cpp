@@ -38,7 +38,7 @@ void Navigator::popView() { requests_.push_back({Request::Kind::Pop, {}}); }
 
 void Navigator::backKey() {
     if (transition_ || !top_) return;
-    auto view = top_;  // the handlers may ask for anything; the view stays until flush
+    auto view = top_; // the handlers may ask for anything; the view stays until flush
     BackKeyEvent event;
     view->backKeyPressed.emit(event);
     if (!event.cancelled) popView();
@@ -123,7 +123,7 @@ void Navigator::finishTransition() {
     std::shared_ptr<View> old = std::move(transition_->from);
     transition_.reset();
     if (old) old->removeFromParent();
-    old.reset();  // a covered view is destroyed (destruction policy "auto")
+    old.reset(); // a covered view is destroyed (destruction policy "auto")
     stage_.setInputBlocked(false);
     top_->x = 0;
     // Requests made during the slide (a loss of focus, say) have already

@@ -64,7 +64,7 @@ private:
     };
     struct Transition {
         std::shared_ptr<View> from;
-        bool forward;  // a push slides in from the right, a pop from the left
+        bool forward; // a push slides in from the right, a pop from the left
         double startedAt;
     };
 

@@ -58,10 +58,10 @@ private:
     };
 
     float contentRight() const;
-    float fingerX(Vec2 stagePoint) const;  // in own units
+    float fingerX(Vec2 stagePoint) const; // in own units
     void followFinger(Vec2 stagePoint);
     void rememberSample();
-    float releaseVelocity() const;  // units per ms
+    float releaseVelocity() const; // units per ms
     void startCoasting(float velocity);
     void stopCoasting();
     void onFrame();

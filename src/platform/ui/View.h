@@ -49,8 +49,7 @@ public:
 
     void setBackgroundColor(std::uint32_t rgb) {
         graphics().clear();
-        graphics().fillRect({0, 0, static_cast<float>(stageWidth_), static_cast<float>(stageHeight_)},
-                            {rgb, 1});
+        graphics().fillRect({0, 0, static_cast<float>(stageWidth_), static_cast<float>(stageHeight_)}, {rgb, 1});
     }
 
     // The view's named controls, for scripts: its fields by name, and

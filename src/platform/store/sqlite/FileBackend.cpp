@@ -39,10 +39,10 @@ void FileBackend::open() {
     auto tables = readStoreTables(file_, problem);
     seeded_ = tables.has_value();
     memory_ = std::make_unique<MemoryBackend>(tables ? std::move(*tables) : MemoryBackend::Tables{});
-    const std::string playsOn = !exists ? "the game plays on with an empty store"
-                                : seeded_ ? "the file is left as it is, the game plays on from what could be read"
-                                          : "the file is left as it is, the game plays on from an empty store (" +
-                                                problem + ")";
+    const std::string playsOn =
+        !exists   ? "the game plays on with an empty store"
+        : seeded_ ? "the file is left as it is, the game plays on from what could be read"
+                  : "the file is left as it is, the game plays on from an empty store (" + problem + ")";
     reportStoreProblem("cannot save to the store file " + file_.string() + " (" + failure.reason + "); " + playsOn +
                        " and tries again at the next write");
 }

@@ -7,9 +7,8 @@ namespace plonkaro {
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 struct Column {
@@ -33,8 +32,7 @@ bool hasKeyValueColumns(const std::vector<Column>& columns) {
 
 } // namespace
 
-std::optional<KeyValueTable::Shape> KeyValueTable::shapeOf(sqlite3* db, const std::string& name,
-                                                           std::string& problem) {
+std::optional<KeyValueTable::Shape> KeyValueTable::shapeOf(sqlite3* db, const std::string& name, std::string& problem) {
     sqlite::Statement kind(db, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", problem,
                            sqlite::Statement::Lifetime::Once);
     if (!kind) return std::nullopt;

@@ -49,19 +49,16 @@ void Statement::Use::bind(int index, std::string_view text) {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-int Statement::Use::step() {
-    return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE;
-}
+int Statement::Use::step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
 
 std::string Statement::Use::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);
     if (!bytes) return {};
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+    return std::string(reinterpret_cast<const char*>(bytes),
+                       static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
-long long Statement::Use::integer(int column) const {
-    return sqlite3_column_int64(statement_, column);
-}
+long long Statement::Use::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::optional<std::string> singleText(sqlite3* db, const std::string& sql, std::string& problem) {
     Statement statement(db, sql, problem, Statement::Lifetime::Once);

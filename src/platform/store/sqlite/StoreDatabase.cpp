@@ -83,8 +83,9 @@ KeyValueTable* StoreDatabase::tableNamed(const std::string& name, std::string& p
 // file, as a damaged store file is kept beside it.
 void StoreDatabase::moveTableAside(const std::string& name) {
     const std::string base = name + "_corrupt_" +
-        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::system_clock::now().time_since_epoch()).count());
+                             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count());
     std::string aside = base;
     std::string problem;
     for (int attempt = 2; KeyValueTable::shapeOf(db_.get(), aside, problem) != KeyValueTable::Shape::Missing;

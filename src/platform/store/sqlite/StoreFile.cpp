@@ -49,7 +49,7 @@ bool checkBeforeOpening(const std::filesystem::path& file, OpenFailure& failure)
     if (!std::filesystem::is_regular_file(status)) return fail(failure, "it is not a regular file", true);
     if (std::filesystem::file_size(file, error) == 0 && !error) return fail(failure, "it is empty", true);
 
-    static constexpr char kHeader[] = "SQLite format 3";  // with its '\0', the first 16 bytes of every database
+    static constexpr char kHeader[] = "SQLite format 3"; // with its '\0', the first 16 bytes of every database
     char start[sizeof kHeader] = {};
     errno = 0;
     std::ifstream in(file, std::ios::binary);
@@ -172,7 +172,8 @@ bool createStoreFile(const std::filesystem::path& file, OpenFailure& failure) {
         }
         // Closing the last connection folds the log into the file.
     }
-    if (made && taken(withSuffix(fresh, "-wal"))) made = fail(failure, "it cannot be created: its log was not folded in", false);
+    if (made && taken(withSuffix(fresh, "-wal")))
+        made = fail(failure, "it cannot be created: its log was not folded in", false);
     if (made && ::link(fresh.c_str(), file.c_str()) != 0 && errno != EEXIST) {
         made = fail(failure, std::string("it cannot be created: ") + std::strerror(errno), false);
     }
@@ -236,8 +237,8 @@ std::optional<MemoryBackend::Tables> readStoreTables(const std::filesystem::path
 }
 
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, std::string& problem) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string base = ".corrupt-" + std::to_string(now);
 
     auto isFree = [](const std::filesystem::path& name) {

@@ -38,8 +38,7 @@ bool saysDamaged(int resultCode);
 // store's name. busyTimeoutMs: how long to wait for another connection's
 // lock. nullopt, with the failure, when the file cannot serve now. Nothing
 // is written to a file before it has been found to be a store.
-std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int busyTimeoutMs,
-                                         OpenFailure& failure);
+std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int busyTimeoutMs, OpenFailure& failure);
 
 // Every table of the store's form in the file, read without writing to it:
 // what the game plays on from when the file cannot be opened for writing.

@@ -17,8 +17,7 @@ StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(sto
         return;
     }
     int rc;
-    while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (rc == 0) {
         state_ = State::Held;
     } else if (errno == EWOULDBLOCK) {
@@ -29,7 +28,7 @@ StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(sto
 }
 
 StoreFileLock::~StoreFileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+    if (fd_ >= 0) ::close(fd_); // closing the last descriptor releases the lock
 }
 
 } // namespace plonkaro

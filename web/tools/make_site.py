@@ -14,7 +14,10 @@ import subprocess
 import sys
 import tempfile
 
-ICON_SIZES = (192, 512)
+# 192 px is what a home screen asks for; 384 px serves the splash screen
+# sharply at a third less to load than 512 px would (the service worker
+# fetches every icon on the first visit).
+ICON_SIZES = (192, 384)
 
 
 def paint_icons(site: pathlib.Path, tool: str) -> list:

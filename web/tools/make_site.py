@@ -22,7 +22,9 @@ ICON_SIZES = (192, 384)
 
 def paint_icons(site: pathlib.Path, tool: str) -> list:
     icons = site / "icons"
-    icons.mkdir(exist_ok=True)
+    # Icons of an earlier build would be listed, and so fetched, too.
+    shutil.rmtree(icons, ignore_errors=True)
+    icons.mkdir()
     entries = []
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run([tool, tmp] + [str(s) for s in ICON_SIZES], check=True)

@@ -156,20 +156,13 @@ public:
 
 private:
     void handle(const SDL_Event& e) {
+        // Mouse buttons, mouse moves and fingers: the one finger, or nothing.
+        const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
+        program_->pointer(pointer.action, pointer.stagePoint);
         switch (e.type) {
         case SDL_QUIT:
             system_.quit();
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
-            program_->pointer(pointer.action, pointer.stagePoint);
-            break;
-        }
         case SDL_KEYDOWN:
             handleKey(e.key);
             break;

@@ -97,17 +97,10 @@ std::string WebGame::layoutJson() const {
 }
 
 void WebGame::handle(const SDL_Event& e) {
+    // Mouse buttons, mouse moves and fingers: the one finger, or nothing.
+    const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
+    program_.pointer(pointer.action, pointer.stagePoint);
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
-        program_.pointer(pointer.action, pointer.stagePoint);
-        break;
-    }
     case SDL_KEYDOWN:
         if (isBackKey(e.key.keysym.sym) && !e.key.repeat) backKey();
         break;

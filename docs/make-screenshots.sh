@@ -13,11 +13,21 @@ set allePunkte 8650
 open MarvoltHomeView
 wait 500
 shot menu.png
-# A puzzle whose tiles have come to rest, one just let go in mid-air.
+# A puzzle whose tiles have come to rest, one of them held up by the finger.
 tap-on _nahrungBox
 wait 9000
-drag-tile 0 640 200
+press 74 488
+frames 2
+move 74 420
+frames 3
+move 120 330
+frames 3
+move 200 260
+frames 3
+move 260 230
+frames 12
 shot puzzle.png
+release
 # Solved: the result with its stars.
 solve
 wait 1000

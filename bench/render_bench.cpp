@@ -111,10 +111,13 @@ struct PuzzleFrame {
     std::vector<std::shared_ptr<Sprite>> tiles;
 };
 
-void BM_PuzzleFrameSoftware1080p(benchmark::State& state) {
+// Warm puzzle frames of a stage drawn into an output of the given size;
+// with `samePictures`, a frame that paints any texture again is an error.
+void puzzleFrames(benchmark::State& state, int stageWidth, int stageHeight, int outputWidth, int outputHeight,
+                  bool samePictures) {
     TextEngine text;
-    PuzzleFrame scene(text, kOutputWidth, kOutputHeight);
-    SoftwareTarget target(kOutputWidth, kOutputHeight, text);
+    PuzzleFrame scene(text, stageWidth, stageHeight);
+    SoftwareTarget target(outputWidth, outputHeight, text);
     target.draw(scene.stage); // paints every texture once
     const std::uint64_t painted = target.renderer().texturesCreated();
     int frame = 0;
@@ -122,22 +125,20 @@ void BM_PuzzleFrameSoftware1080p(benchmark::State& state) {
         scene.step(++frame);
         target.draw(scene.stage);
     }
-    if (target.renderer().texturesCreated() != painted) state.SkipWithError("textures were painted again");
+    if (samePictures && target.renderer().texturesCreated() != painted) {
+        state.SkipWithError("textures were painted again");
+    }
+}
+
+void BM_PuzzleFrameSoftware1080p(benchmark::State& state) {
+    puzzleFrames(state, kOutputWidth, kOutputHeight, kOutputWidth, kOutputHeight, true);
 }
 BENCHMARK(BM_PuzzleFrameSoftware1080p)->Unit(benchmark::kMillisecond);
 
 // The desktop's 1280 x 720 stage letterboxed into a 1920 x 1080 output:
 // every texture is painted at 1.5 times its size on the stage.
 void BM_PuzzleFrameSoftwareScaled(benchmark::State& state) {
-    TextEngine text;
-    PuzzleFrame scene(text, 1280, 720);
-    SoftwareTarget target(kOutputWidth, kOutputHeight, text);
-    target.draw(scene.stage);
-    int frame = 0;
-    for (auto _ : state) {
-        scene.step(++frame);
-        target.draw(scene.stage);
-    }
+    puzzleFrames(state, 1280, 720, kOutputWidth, kOutputHeight, false);
 }
 BENCHMARK(BM_PuzzleFrameSoftwareScaled)->Unit(benchmark::kMillisecond);
 
@@ -169,15 +170,7 @@ void BM_MenuFrameSoftware2160p(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameSoftware2160p)->Unit(benchmark::kMillisecond);
 
 void BM_PuzzleFrameSoftware2160p(benchmark::State& state) {
-    TextEngine text;
-    PuzzleFrame scene(text, 1280, 720);
-    SoftwareTarget target(kLargeWidth, kLargeHeight, text);
-    target.draw(scene.stage);
-    int frame = 0;
-    for (auto _ : state) {
-        scene.step(++frame);
-        target.draw(scene.stage);
-    }
+    puzzleFrames(state, 1280, 720, kLargeWidth, kLargeHeight, false);
 }
 BENCHMARK(BM_PuzzleFrameSoftware2160p)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,10 @@
 // The cost of one store write, against SQLite doing the same statement with
-// nothing around it, on the same kind of file (WAL, synchronous NORMAL).
-// Each iteration is timed on its own so that the median and the 99th
-// percentile of single writes are shown, not only their mean.
+// nothing around it, on the same kind of file: WAL with synchronous FULL,
+// the store's setting (every commit syncs the log to the disk), and WAL
+// with synchronous NORMAL (no sync at a commit), which shows what the sync
+// itself costs per transaction on this disk. Each iteration is timed on
+// its own so that the median and the 99th percentile of single writes are
+// shown, not only their mean.
 
 #include "platform/store/Store.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -99,15 +102,15 @@ void StoreRead(benchmark::State& state) {
     timeEachWrite(state, [&](long long) { benchmark::DoNotOptimize(store.read("allePunkte")); });
 }
 
-// SQLite alone: the same file settings and statement, prepared once.
-void BareInsertOrReplace(benchmark::State& state) {
+// SQLite alone: the same file settings and statement, prepared once, with
+// the given synchronous setting.
+void bareInsertOrReplace(benchmark::State& state, const char* synchronous) {
     ScratchFile scratch;
     sqlite3* db = nullptr;
     sqlite3_open(scratch.file().string().c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-                 nullptr, nullptr, nullptr);
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + synchronous +
+                              ";CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+    sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO store(key, value) VALUES(?1, ?2)", -1, &insert, nullptr);
     timeEachWrite(state, [&](long long i) {
@@ -121,7 +124,13 @@ void BareInsertOrReplace(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// The store's own setting: the baseline for the store's writes.
+void BareInsertOrReplace(benchmark::State& state) { bareInsertOrReplace(state, "FULL"); }
+// Without the sync at each commit: the difference to the one above is the sync.
+void BareInsertOrReplaceWithoutSync(benchmark::State& state) { bareInsertOrReplace(state, "NORMAL"); }
+
 BENCHMARK(BareInsertOrReplace)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareInsertOrReplaceWithoutSync)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreWriteOfASolvedList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreBatchOfASolve)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "StoreFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,16 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 bool taken(const std::filesystem::path& name) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+}
+
+// Makes the folder's entries (a file linked or renamed into it) last
+// through a power loss; a folder that cannot be synced is left as it is.
+void syncFolderOf(const std::filesystem::path& file) {
+    const int fd =
+        ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 bool fail(OpenFailure& failure, std::string reason, bool damaged) {
@@ -118,10 +129,11 @@ bool takesWrites(sqlite3* db, OpenFailure& failure) {
     // fault of the file.
     if (sqlite3_db_readonly(db, "main") == 1) return fail(failure, "it is read-only", false);
     if (*mode != "wal") return fail(failure, "it cannot use a write-ahead log (journal mode " + *mode + ")", false);
-    // In WAL mode NORMAL still commits each transaction before it returns;
-    // only the log's sync to the disk is left to checkpoints, which costs
-    // durability on power loss but not on a crash of the program.
-    if (!sqlite::exec(db, "PRAGMA synchronous=NORMAL", problem)) return failFromSqlite(failure, db, problem);
+    // FULL syncs the log to the disk at every commit: what the player was
+    // shown after a write (a solve, a reset, a counter) survives a power
+    // loss, not only a crash of the program, at the cost of one sync per
+    // transaction (see bench/store_bench.cpp).
+    if (!sqlite::exec(db, "PRAGMA synchronous=FULL", problem)) return failFromSqlite(failure, db, problem);
     return true;
 }
 
@@ -178,6 +190,9 @@ bool createStoreFile(const std::filesystem::path& file, OpenFailure& failure) {
         made = fail(failure, std::string("it cannot be created: ") + std::strerror(errno), false);
     }
     removeWithCompanions(fresh);
+    // The new name is a change of the folder: synced too, or a power loss
+    // may take the whole store back to nothing.
+    if (made) syncFolderOf(file);
     return made;
 }
 

@@ -12,7 +12,7 @@
 
 namespace plonkaro {
 
-// A database ready to serve as the store: WAL journal, synchronous NORMAL,
+// A database ready to serve as the store: WAL journal, synchronous FULL,
 // the store table in place and its statements prepared.
 struct OpenedStore {
     sqlite::Database db;

@@ -43,23 +43,36 @@ TEST(HostileValue, DeepNestingReadsAsNotThere) {
     }
 }
 
-// A write over a text that cannot be read keeps the text first, exactly,
-// under its key and the time, and says so; a write over a readable value
-// or no value keeps nothing.
-TEST(HostileValue, AWriteOverAnUnreadableValueKeepsItFirst) {
+// A write over a text that cannot be read, or over a value of another
+// kind than the game writes there, keeps the text first, exactly, under its
+// key and the time, and says so; a write over a value of the same kind, a
+// null, a list of words reset to null, or no value keeps nothing.
+TEST(HostileValue, AWriteOverAValueNotOfTheGamesFormKeepsItFirst) {
     struct Case {
         const char* what;
         std::optional<std::string> text;
+        Json repair; // what the game writes over it
         bool kept;
     };
+    const Json words = Json::array({"hund"});
     const std::vector<Case> cases = {
-        {"trailing garbage", std::string("500abc"), true},
-        {"a bit-flipped list", std::string("[\"hund\".\"katze\"]"), true},
-        {"bytes that are not UTF-8", std::string("\"\xff\xfe\""), true},
-        {"nested too deep", std::string(1000, '['), true},
-        {"a readable number", std::string("500"), false},
-        {"a value of another kind", std::string("\"abc\""), false},
-        {"no value", std::nullopt, false},
+        {"trailing garbage", std::string("500abc"), 0, true},
+        {"a bit-flipped list", std::string("[\"hund\".\"katze\"]"), words, true},
+        {"bytes that are not UTF-8", std::string("\"\xff\xfe\""), "an", true},
+        {"nested too deep", std::string(1000, '['), 0, true},
+        {"a list holding a number", std::string("[\"hund\",\"katze\",5]"), words, true},
+        {"a list holding null", std::string("[\"hund\",null]"), words, true},
+        {"a text where a list goes", std::string("\"hund\""), words, true},
+        {"an object where a list goes", std::string("{\"hund\":1}"), words, true},
+        {"a text where a number goes", std::string("\"1485\""), 1585, true},
+        {"a list where a number goes", std::string("[\"1485\"]"), 0, true},
+        {"a list of words reset to null, but holding a number", std::string("[5]"), nullptr, true},
+        {"a readable number", std::string("500"), 0, false},
+        {"a text replaced by a text", std::string("\"an\""), "aus", false},
+        {"a list of words made longer", std::string("[\"hund\"]"), Json::array({"hund", "katze"}), false},
+        {"a list of words reset to null", std::string("[\"hund\"]"), nullptr, false},
+        {"null", std::string("null"), words, false},
+        {"no value", std::nullopt, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,8 +83,8 @@ TEST(HostileValue, AWriteOverAnUnreadableValueKeepsItFirst) {
         Store store(std::move(backend));
         const auto before = std::chrono::system_clock::now();
         const auto lines = stderrLinesOf([&] {
-            store.write("allePunkte", 0);
-            store.write("allePunkte", 1); // over the repair: nothing more to keep
+            store.write("allePunkte", c.repair);
+            store.write("allePunkte", c.repair); // over the repair: nothing more to keep
         });
         const auto rows = seen.all("damaged");
         if (!c.kept) {
@@ -90,8 +103,52 @@ TEST(HostileValue, AWriteOverAnUnreadableValueKeepsItFirst) {
             5);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
-        EXPECT_EQ(store.read("allePunkte"), Json(1));
+        EXPECT_EQ(store.read("allePunkte"), c.repair);
     }
+}
+
+// The table of copies stays small however often a value is damaged again:
+// the same text is kept once, a key keeps its newest three copies, and the
+// whole table is held to a megabyte, the newest copy always whole.
+TEST(HostileValue, TheCopiesKeptAreBounded) {
+    auto backend = std::make_unique<MemoryBackend>();
+    MemoryBackend& seen = *backend;
+    Store store(std::move(backend));
+    auto damageAndRepair = [&](const std::string& key, const std::string& text) {
+        seen.write("store", key, text);
+        store.write(key, 0);
+    };
+    auto textsKept = [&](const std::string& key) {
+        std::vector<std::string> texts;
+        for (const auto& [name, text] : seen.all("damaged")) {
+            if (name.substr(0, name.rfind('@')) == key) texts.push_back(text);
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    auto bytesKept = [&] {
+        std::size_t bytes = 0;
+        for (const auto& row : seen.all("damaged")) bytes += row.second.size();
+        return bytes;
+    };
+    stderrLinesOf([&] {
+        for (int start = 0; start < 1000; ++start) damageAndRepair("winner", "7x");
+        EXPECT_EQ(textsKept("winner"), std::vector<std::string>{"7x"});
+
+        for (int n = 1; n <= 9; ++n) damageAndRepair("fastest", std::to_string(n) + "x");
+        EXPECT_EQ(textsKept("fastest"), (std::vector<std::string>{"7x", "8x", "9x"}));
+        EXPECT_EQ(textsKept("winner"), std::vector<std::string>{"7x"});
+
+        for (int n = 0; n < 6; ++n) damageAndRepair("key" + std::to_string(n), std::string(300000, 'a' + n) + "x");
+        EXPECT_LE(bytesKept(), std::size_t{1} << 20);
+        EXPECT_EQ(textsKept("key5"), std::vector<std::string>{std::string(300000, 'f') + "x"});
+        EXPECT_TRUE(textsKept("key0").empty());
+
+        const std::string huge(3 << 20, 'z');
+        damageAndRepair("slowest", huge);
+        EXPECT_EQ(textsKept("slowest"), std::vector<std::string>{huge});
+        EXPECT_EQ(bytesKept(), huge.size());
+    });
 }
 
 // The same key damaged twice in one second keeps both copies; a side

@@ -58,27 +58,6 @@ std::vector<UnusableCase> unusableCases() {
         {"a store cut inside its header",
          [](const fs::path& f) { makeTruncatedStore(f, [](uintmax_t) { return 60; }); }},
         {"an empty file", [](const fs::path& f) { writeFile(f, ""); }},
-        {"a store table missing its value column",
-         [](const fs::path& f) {
-             makeDatabase(f, "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL); INSERT INTO store VALUES ('a')");
-         }},
-        {"a store table of another shape",
-         [](const fs::path& f) {
-             makeDatabase(
-                 f, "CREATE TABLE store(key INTEGER, value BLOB, extra TEXT); INSERT INTO store VALUES (1, 2, 3)");
-         }},
-        {"a store table without its key",
-         [](const fs::path& f) { makeDatabase(f, "CREATE TABLE store(key TEXT NOT NULL, value TEXT NOT NULL)"); }},
-        {"a view called store",
-         [](const fs::path& f) {
-             makeDatabase(f,
-                          "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
-                          "CREATE VIEW store AS SELECT * FROM t");
-         }},
-        {"another program's database",
-         [](const fs::path& f) {
-             makeDatabase(f, "CREATE TABLE highscores(name, points); INSERT INTO highscores VALUES ('x', 1)");
-         }},
         {"a directory",
          [](const fs::path& f) {
              fs::create_directory(f);

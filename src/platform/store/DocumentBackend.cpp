@@ -31,6 +31,14 @@ public:
             save();
         }
     }
+    void remove(const std::string& table, std::string_view key) override {
+        memory_.remove(table, key);
+        if (inBatch_) {
+            changed_ = true;
+        } else {
+            save();
+        }
+    }
     Rows all(const std::string& table) override { return memory_.all(table); }
     void beginBatch() override { inBatch_ = true; }
     void endBatch() override {

@@ -19,6 +19,12 @@ void MemoryBackend::write(const std::string& table, std::string_view key, const 
     }
 }
 
+void MemoryBackend::remove(const std::string& table, std::string_view key) {
+    const auto rows = tables_.find(table);
+    if (rows == tables_.end()) return;
+    if (const auto row = rows->second.find(key); row != rows->second.end()) rows->second.erase(row);
+}
+
 StoreBackend::Rows MemoryBackend::all(const std::string& table) {
     Rows result;
     if (const auto rows = tables_.find(table); rows != tables_.end()) {

@@ -18,6 +18,7 @@ public:
 
     std::optional<std::string> read(const std::string& table, std::string_view key) override;
     void write(const std::string& table, std::string_view key, const std::string& text) override;
+    void remove(const std::string& table, std::string_view key) override;
     Rows all(const std::string& table) override;
     void beginBatch() override {}
     void endBatch() override {}

@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
+#include <algorithm>
 
 namespace plonkaro {
 namespace {
@@ -44,18 +47,75 @@ std::string serialise(const Json& value) {
 // no value of ours, and is read as not there rather than parsed.
 constexpr int kMaxNesting = 100;
 
-// Where a value that cannot be read is kept, as it was, before a write
-// replaces it: one row per value, keyed by its key and the time.
-constexpr const char* kDamagedTable = "damaged";
-
-// Whether parse() would give a value, without building it.
-bool readable(const std::string& text) { return nestsWithin(text, kMaxNesting) && Json::accept(text); }
+// The copies kept in the table "damaged" are bounded, so that a value
+// damaged again at every start cannot fill the disk or slow the start: the
+// newest few of each key, and the newest copies up to a total size (the
+// newest copy of all is always kept whole, however long it is).
+constexpr std::size_t kCopiesPerKey = 3;
+constexpr std::size_t kKeptBytes = 1 << 20;
 
 std::optional<Json> parse(const std::string& text) {
     if (!nestsWithin(text, kMaxNesting)) return std::nullopt;
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
+}
+
+enum class Kind { Null, Boolean, Number, Text, TextList, Other };
+
+Kind kindOf(const Json& value) {
+    if (value.is_null()) return Kind::Null;
+    if (value.is_boolean()) return Kind::Boolean;
+    if (value.is_number()) return Kind::Number;
+    if (value.is_string()) return Kind::Text;
+    if (value.is_array()) {
+        for (const Json& item : value) {
+            if (!item.is_string()) return Kind::Other;
+        }
+        return Kind::TextList;
+    }
+    return Kind::Other;
+}
+
+// Whether the text a write is about to replace holds something the game
+// would not write over on purpose: text that cannot be read, a value of
+// another kind than the one written (a text "1485" where a number goes, a
+// text or object where a list goes), or a list holding more than texts.
+// A null holds nothing, and a reset writes null over a list of words.
+bool worthACopy(const std::string& old, const Json& next) {
+    const auto value = parse(old);
+    if (!value) return true;
+    const Kind was = kindOf(*value);
+    if (was == Kind::Null || was == kindOf(next)) return false;
+    return !(was == Kind::TextList && next.is_null());
+}
+
+// A kept copy's name is "<key>@<unix time>" with "#<n>" for the n-th copy
+// of that key in the same second: the key, and what orders the copies.
+struct CopyName {
+    std::string key;
+    long long seconds = 0;
+    long long n = 1;
+};
+
+CopyName parseCopyName(const std::string& name) {
+    CopyName parsed;
+    const auto at = name.rfind('@');
+    parsed.key = name.substr(0, at);
+    if (at == std::string::npos) return parsed;
+    const std::string stamp = name.substr(at + 1);
+    const auto hash = stamp.find('#');
+    const auto number = [](const std::string& text) {
+        long long value = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return 0LL;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    parsed.seconds = number(stamp.substr(0, hash));
+    if (hash != std::string::npos) parsed.n = number(stamp.substr(hash + 1));
+    return parsed;
 }
 
 } // namespace
@@ -78,22 +138,59 @@ std::optional<Json> Store::readIn(const std::string& table, std::string_view key
 
 void Store::writeIn(const std::string& table, std::string_view key, const Json& value) {
     // Nothing the player had is dropped without a copy: a value that cannot
-    // be read (a flipped bit, trailing garbage) is read as not there, and
-    // the program's repair writes over it.
-    if (const auto old = backend_->read(table, key); old && !readable(*old)) keepDamaged(table, key, *old);
-    backend_->write(table, key, serialise(value));
+    // be read (a flipped bit, trailing garbage), or one of another kind than
+    // the game writes there, is read as not there or repaired, and the
+    // program's repair writes over it.
+    const std::string text = serialise(value);
+    if (const auto old = backend_->read(table, key); old && *old != text && worthACopy(*old, value)) {
+        keepDamaged(table, key, *old);
+    }
+    backend_->write(table, key, text);
 }
 
 void Store::keepDamaged(const std::string& table, std::string_view key, const std::string& text) {
+    const std::string qualified = table == kStoreTableName ? std::string(key) : table + "." + std::string(key);
+    // Copies of this key, oldest first; the same text kept before is not kept twice.
+    std::vector<std::pair<CopyName, std::string>> copies;
+    std::size_t bytes = 0;
+    for (const auto& [name, kept] : backend_->all(kDamagedTableName)) {
+        const CopyName parsed = parseCopyName(name);
+        if (parsed.key == qualified && kept == text) return;
+        bytes += kept.size();
+        copies.emplace_back(parsed, name);
+    }
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string qualified = table == kStoreTableName ? std::string(key) : table + "." + std::string(key);
+    // The n of a copy in the same second comes after every n used in it,
+    // so that the names keep the order in which the copies were made.
+    long long n = 0;
+    for (const auto& copy : copies) {
+        if (copy.first.key == qualified && copy.first.seconds == now) n = std::max(n, copy.first.n);
+    }
     const std::string base = qualified + "@" + std::to_string(now);
-    std::string name = base;
-    for (int n = 2; backend_->read(kDamagedTable, name); ++n) name = base + "#" + std::to_string(n);
-    backend_->write(kDamagedTable, name, text);
-    reportStoreProblem("the value of \"" + qualified + "\" cannot be read; kept as it was in the table " +
-                       kDamagedTable + " under \"" + name + "\" before it is written over");
+    std::string name = n == 0 ? base : base + "#" + std::to_string(n + 1);
+    for (long long next = n + 2; backend_->read(kDamagedTableName, name); ++next)
+        name = base + "#" + std::to_string(next);
+    backend_->write(kDamagedTableName, name, text);
+    bytes += text.size();
+    reportStoreProblem("the value of \"" + qualified + "\" is not of the form the game writes there; kept as it was " +
+                       "in the table " + kDamagedTableName + " under \"" + name + "\" before it is written over");
+
+    // Oldest first: drop the copies of this key beyond the newest few, then
+    // the oldest of all while the table is over its size.
+    std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.seconds, a.first.n) < std::pair(b.first.seconds, b.first.n);
+    });
+    std::size_t ofThisKey = 1;
+    for (const auto& copy : copies) ofThisKey += copy.first.key == qualified ? 1 : 0;
+    for (const auto& [parsed, copyName] : copies) {
+        const bool surplus = parsed.key == qualified && ofThisKey > kCopiesPerKey;
+        if (!surplus && bytes <= kKeptBytes) continue;
+        const auto kept = backend_->read(kDamagedTableName, copyName);
+        bytes -= kept ? std::min(bytes, kept->size()) : 0;
+        if (parsed.key == qualified) --ofThisKey;
+        backend_->remove(kDamagedTableName, copyName);
+    }
 }
 
 std::optional<Json> Store::read(std::string_view key) const { return readIn(kStoreTableName, key); }

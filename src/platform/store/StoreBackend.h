@@ -11,6 +11,9 @@ namespace plonkaro {
 // The name of the store's own table; side tables (the rating service's
 // "rating") sit beside it under their own names.
 inline constexpr const char* kStoreTableName = "store";
+// Where the store keeps, as they were, values it is about to write over
+// that are not of the form the game writes.
+inline constexpr const char* kDamagedTableName = "damaged";
 
 // Where the store keeps its values: raw value texts per table and key. What
 // a text means (JSON, the readings) is the store's business; a backend only
@@ -25,6 +28,8 @@ public:
     // The text under the key, or nullopt when the key was never written.
     virtual std::optional<std::string> read(const std::string& table, std::string_view key) = 0;
     virtual void write(const std::string& table, std::string_view key, const std::string& text) = 0;
+    // Removes the key; nothing happens when it is absent.
+    virtual void remove(const std::string& table, std::string_view key) = 0;
     // Every row of the table, in key order.
     virtual Rows all(const std::string& table) = 0;
 

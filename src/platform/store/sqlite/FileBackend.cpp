@@ -48,7 +48,11 @@ void FileBackend::open() {
 }
 
 void FileBackend::writeToMemory(const Write& write) {
-    memory_->write(write.table, write.key, write.text);
+    if (write.removed) {
+        memory_->remove(write.table, write.key);
+    } else {
+        memory_->write(write.table, write.key, write.text);
+    }
     changed_.emplace(write.table, write.key);
 }
 
@@ -78,7 +82,9 @@ bool FileBackend::resume() {
         std::string problem;
         bool saved = db->begin(problem);
         for (auto change = changed_.begin(); saved && change != changed_.end(); ++change) {
-            saved = db->write(change->first, change->second, *memory_->read(change->first, change->second), problem);
+            const auto text = memory_->read(change->first, change->second);
+            saved = text ? db->write(change->first, change->second, *text, problem)
+                         : db->remove(change->first, change->second, problem);
         }
         if (!saved || !db->commit(problem)) {
             db->rollback();
@@ -108,17 +114,26 @@ std::optional<std::string> FileBackend::read(const std::string& table, std::stri
 }
 
 void FileBackend::write(const std::string& table, std::string_view key, const std::string& text) {
-    Write write{table, std::string(key), text};
+    apply(Write{table, std::string(key), text, false});
+}
+
+void FileBackend::remove(const std::string& table, std::string_view key) {
+    apply(Write{table, std::string(key), {}, true});
+}
+
+void FileBackend::apply(Write write) {
     if (memory_ && !inBatch_) resume();
     if (memory_) {
         writeToMemory(write);
         return;
     }
     std::string problem;
-    const bool written = db_->write(table, key, text, problem);
+    const bool written = write.removed ? db_->remove(write.table, write.key, problem)
+                                       : db_->write(write.table, write.key, write.text, problem);
+    const std::string key = write.key;
     uncommitted_.push_back(std::move(write));
     if (!written) {
-        playOnInMemory("cannot write \"" + std::string(key) + "\": " + problem);
+        playOnInMemory("cannot write \"" + key + "\": " + problem);
     } else if (!inBatch_) {
         uncommitted_.clear();
     }

@@ -31,6 +31,7 @@ public:
 
     std::optional<std::string> read(const std::string& table, std::string_view key) override;
     void write(const std::string& table, std::string_view key, const std::string& text) override;
+    void remove(const std::string& table, std::string_view key) override;
     Rows all(const std::string& table) override;
     void prepareTable(const std::string& table) override;
     void beginBatch() override;
@@ -42,7 +43,9 @@ private:
         std::string table;
         std::string key;
         std::string text;
+        bool removed; // the key is removed, not written
     };
+    void apply(Write write);
 
     void open();
     void playOnInMemory(const std::string& why);

@@ -17,34 +17,56 @@ namespace plonkaro {
 // what the text means is the store's business.
 class KeyValueTable {
 public:
-    enum class Shape { Missing, KeyValue, Other };
+    // Missing: nothing of that name. KeyValue: our form exactly. Readable:
+    // a table or view of another form with columns named key and value
+    // (another column, another type, no primary key). Other: anything else.
+    enum class Shape { Missing, KeyValue, Readable, Other };
 
-    // What the database holds under that table name; nullopt, with the
-    // reason, when the database cannot be read at all.
+    struct Layout {
+        Shape shape = Shape::Missing;
+        std::string name;                   // as the database spells it
+        bool view = false;                  // a view, not a table
+        std::string definition;             // its CREATE statement
+        std::string keyColumn, valueColumn; // when Readable: the columns' names
+    };
+
+    // What the database holds under that name; nullopt, with the reason,
+    // when the database cannot be read at all.
+    static std::optional<Layout> layoutOf(sqlite3* db, const std::string& name, std::string& problem);
     static std::optional<Shape> shapeOf(sqlite3* db, const std::string& name, std::string& problem);
 
-    // Creates the table when it is missing and prepares its statements.
-    // The name must be a plain identifier; the table must not have another
-    // shape. nullptr, with the reason, on failure.
-    static std::unique_ptr<KeyValueTable> open(sqlite3* db, const std::string& name, std::string& problem);
+    // Creates the table when it is missing and prepares its statements. A
+    // table or view of another shape is taken over in one savepoint: its
+    // readable rows go into a new table of our form under its name, and it
+    // is kept (a table renamed to "<name>_corrupt_<unix time>", a view's
+    // definition as a row of the table "damaged"), so that nothing it held
+    // is lost and every later write fits. adopted, when given, says so in
+    // one sentence. The name must be a plain identifier. nullptr, with the
+    // reason, on failure.
+    static std::unique_ptr<KeyValueTable> open(sqlite3* db, const std::string& name, std::string& problem,
+                                               std::string* adopted = nullptr);
 
     // The value text, or nullopt when the key is absent. problem is set when
     // the read failed (and the result is then nullopt too).
     std::optional<std::string> read(std::string_view key, std::string& problem);
     bool write(std::string_view key, std::string_view value, std::string& problem);
+    bool remove(std::string_view key, std::string& problem);
     // Every row in key order.
     std::vector<std::pair<std::string, std::string>> all(std::string& problem);
 
-    // Every table of this form in the database with all its rows; tables of
-    // other shapes are passed over.
+    // Every table or view in the database that has a key and a value
+    // column, with its rows that have both (as text), read without writing.
     static std::optional<MemoryBackend::Tables> readAll(sqlite3* db, std::string& problem);
 
 private:
     explicit KeyValueTable(sqlite3* db) : db_(db) {}
+    static std::optional<std::string> adopt(sqlite3* db, const std::string& name, const Layout& layout,
+                                            std::string& problem);
 
     sqlite3* db_;
     sqlite::Statement read_;
     sqlite::Statement write_;
+    sqlite::Statement remove_;
     sqlite::Statement all_;
 };
 

@@ -2,8 +2,6 @@
 
 #include "platform/store/StoreReport.h"
 
-#include <chrono>
-
 namespace plonkaro {
 
 StoreDatabase::StoreDatabase(OpenedStore opened) : db_(std::move(opened.db)), store_(std::move(opened.table)) {
@@ -49,6 +47,11 @@ bool StoreDatabase::write(const std::string& table, std::string_view key, const 
     return rows && rows->write(key, text, problem);
 }
 
+bool StoreDatabase::remove(const std::string& table, std::string_view key, std::string& problem) {
+    KeyValueTable* rows = tableNamed(table, problem);
+    return rows && rows->remove(key, problem);
+}
+
 std::optional<StoreBackend::Rows> StoreDatabase::all(const std::string& table, std::string& problem) {
     KeyValueTable* rows = tableNamed(table, problem);
     if (!rows) return std::nullopt;
@@ -68,38 +71,16 @@ std::optional<MemoryBackend::Tables> StoreDatabase::everything(std::string& prob
 KeyValueTable* StoreDatabase::tableNamed(const std::string& name, std::string& problem) {
     if (name == kStoreTableName) return store_.get();
     if (auto found = sideTables_.find(name); found != sideTables_.end()) return found->second.get();
-    auto shape = KeyValueTable::shapeOf(db_.get(), name, problem);
-    if (!shape) return nullptr;
-    if (*shape == KeyValueTable::Shape::Other) moveTableAside(name);
-    auto table = KeyValueTable::open(db_.get(), name, problem);
+    // A side table of another shape is taken over as the store's own table
+    // is: its readable rows are kept, the table itself under another name.
+    std::string adopted;
+    auto table = KeyValueTable::open(db_.get(), name, problem, &adopted);
+    if (!adopted.empty()) reportStoreProblem(adopted);
     if (!table) {
         problem = "cannot open the table " + name + ": " + problem;
         return nullptr;
     }
     return sideTables_.emplace(name, std::move(table)).first->second.get();
-}
-
-// A side table of another shape is kept, under a new name in the same
-// file, as a damaged store file is kept beside it.
-void StoreDatabase::moveTableAside(const std::string& name) {
-    const std::string base = name + "_corrupt_" +
-                             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count());
-    std::string aside = base;
-    std::string problem;
-    for (int attempt = 2; KeyValueTable::shapeOf(db_.get(), aside, problem) != KeyValueTable::Shape::Missing;
-         ++attempt) {
-        if (!problem.empty()) break;
-        aside = base + "_" + std::to_string(attempt);
-    }
-    if (problem.empty() &&
-        sqlite::exec(db_.get(), "ALTER TABLE " + sqlite::quoted(name) + " RENAME TO " + sqlite::quoted(aside),
-                     problem)) {
-        reportStoreProblem("the table " + name + " had another shape; kept as " + aside + ", starting it empty");
-    } else {
-        reportStoreProblem("the table " + name + " has another shape and cannot be moved aside: " + problem);
-    }
 }
 
 } // namespace plonkaro

@@ -25,6 +25,7 @@ public:
     // nullopt with problem empty: the key is absent; with problem set: the read failed.
     std::optional<std::string> read(const std::string& table, std::string_view key, std::string& problem);
     bool write(const std::string& table, std::string_view key, const std::string& text, std::string& problem);
+    bool remove(const std::string& table, std::string_view key, std::string& problem);
     std::optional<StoreBackend::Rows> all(const std::string& table, std::string& problem);
     // Creates the table when it is missing; false when it cannot be had.
     bool prepareTable(const std::string& table, std::string& problem);
@@ -43,7 +44,6 @@ public:
 private:
     bool run(sqlite::Statement& statement, std::string& problem);
     KeyValueTable* tableNamed(const std::string& name, std::string& problem);
-    void moveTableAside(const std::string& name);
 
     // Declared first so that it is closed after every statement below.
     sqlite::Database db_;

@@ -1,5 +1,7 @@
 #include "StoreFile.h"
 
+#include "platform/store/StoreReport.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,17 +109,10 @@ bool passesQuickCheck(sqlite3* db, OpenFailure& failure) {
     return true;
 }
 
-// The store table, or an empty database to put it in.
-bool hasOurShape(sqlite3* db, OpenFailure& failure) {
-    std::string problem;
-    const auto shape = KeyValueTable::shapeOf(db, kStoreTableName, problem);
-    if (!shape) return failFromSqlite(failure, db, problem);
-    if (*shape == KeyValueTable::Shape::Other) return fail(failure, "its store table has another shape", true);
-    if (*shape == KeyValueTable::Shape::Missing) {
-        const auto count = sqlite::singleText(db, "SELECT count(*) FROM sqlite_master", problem);
-        if (!count) return failFromSqlite(failure, db, problem);
-        if (*count != "0") return fail(failure, "it holds other tables and no store table", true);
-    }
+// A file that SQLite can read but not write (its mode, its folder) is no
+// fault of the file: it is left as it is and read.
+bool writable(sqlite3* db, OpenFailure& failure) {
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(failure, "it is read-only", false);
     return true;
 }
 
@@ -125,9 +120,6 @@ bool takesWrites(sqlite3* db, OpenFailure& failure) {
     std::string problem;
     const auto mode = sqlite::singleText(db, "PRAGMA journal_mode=WAL", problem);
     if (!mode) return failFromSqlite(failure, db, problem);
-    // A database that cannot be written keeps its journal mode; that is no
-    // fault of the file.
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(failure, "it is read-only", false);
     if (*mode != "wal") return fail(failure, "it cannot use a write-ahead log (journal mode " + *mode + ")", false);
     // FULL syncs the log to the disk at every commit: what the player was
     // shown after a write (a solve, a reset, a counter) survives a power
@@ -138,17 +130,22 @@ bool takesWrites(sqlite3* db, OpenFailure& failure) {
 }
 
 std::optional<OpenedStore> prepare(sqlite::Database db, OpenFailure& failure) {
-    // The file's shape is checked before anything is written to it, so that
-    // a file set aside is the file as it was found.
-    if (!passesQuickCheck(db.get(), failure) || !hasOurShape(db.get(), failure) || !takesWrites(db.get(), failure)) {
-        return std::nullopt;
-    }
+    // Whether SQLite finds the file damaged is asked before anything is
+    // written to it, so that a file set aside is the file as it was found.
+    if (!passesQuickCheck(db.get(), failure) || !writable(db.get(), failure)) return std::nullopt;
+    // A store table of another shape (or a view) is read for what it holds
+    // and taken over in place; a database without one gets one beside its
+    // other tables. Nothing of the file is set aside for its shape.
     std::string problem;
-    auto table = KeyValueTable::open(db.get(), kStoreTableName, problem);
+    std::string adopted;
+    auto table = KeyValueTable::open(db.get(), kStoreTableName, problem, &adopted);
     if (!table) {
         failFromSqlite(failure, db.get(), problem);
         return std::nullopt;
     }
+    if (!adopted.empty())
+        reportStoreProblem("in the store file " + std::string(sqlite3_db_filename(db.get(), "main")) + ": " + adopted);
+    if (!takesWrites(db.get(), failure)) return std::nullopt;
     return OpenedStore{std::move(db), std::move(table)};
 }
 

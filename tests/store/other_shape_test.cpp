@@ -47,11 +47,13 @@ TEST(OtherShape, IsReadForWhatItHoldsAndKeptInTheFile) {
         {"a value column declared ANY",
          "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL);"
          "INSERT INTO store VALUES ('allePunkte', 120), ('animals', '[\"hund\"]')",
-         progress, "SELECT key, value FROM %kept% ORDER BY key", Rows{{"allePunkte", "120"}, {"animals", "[\"hund\"]"}}},
+         progress, "SELECT key, value FROM %kept% ORDER BY key",
+         Rows{{"allePunkte", "120"}, {"animals", "[\"hund\"]"}}},
         {"a strict table with a value of type ANY",
          "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT;"
          "INSERT INTO store VALUES ('allePunkte', 120), ('animals', '[\"hund\"]')",
-         progress, "SELECT key, value FROM %kept% ORDER BY key", Rows{{"allePunkte", "120"}, {"animals", "[\"hund\"]"}}},
+         progress, "SELECT key, value FROM %kept% ORDER BY key",
+         Rows{{"allePunkte", "120"}, {"animals", "[\"hund\"]"}}},
         {"a view called store",
          "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
          "INSERT INTO t VALUES ('allePunkte', '120'), ('animals', '[\"hund\"]');"
@@ -64,8 +66,8 @@ TEST(OtherShape, IsReadForWhatItHoldsAndKeptInTheFile) {
          progress, "SELECT Key, VALUE FROM %kept% ORDER BY rowid",
          Rows{{"allePunkte", "1"}, {"allePunkte", "120"}, {"animals", "[\"hund\"]"}, {"NULL", "5"}, {"sound", "NULL"}}},
         {"a store table without a value column",
-         "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL); INSERT INTO store VALUES ('allePunkte')",
-         Json::object(), "SELECT key FROM %kept%", Rows{{"allePunkte"}}},
+         "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL); INSERT INTO store VALUES ('allePunkte')", Json::object(),
+         "SELECT key FROM %kept%", Rows{{"allePunkte"}}},
         {"another program's tables and no store",
          "CREATE TABLE highscores(name, points); INSERT INTO highscores VALUES ('x', 1)", Json::object(),
          "SELECT name, points FROM highscores", Rows{{"x", "1"}}},
@@ -121,8 +123,9 @@ TEST(OtherShape, AViewsDefinitionIsKept) {
     TempFolder dir;
     const auto file = dir / "store.db";
     {
-        RawDatabase(file).exec("CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
-                               "CREATE VIEW store AS SELECT * FROM t");
+        RawDatabase(file).exec(
+            "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+            "CREATE VIEW store AS SELECT * FROM t");
     }
     stderrLinesOf([&] { Store(openSqliteBackend(file)).write("sound", "an"); });
     RawDatabase raw(file);

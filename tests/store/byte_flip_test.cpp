@@ -132,8 +132,7 @@ TEST(ByteFlip, OnlyAFileSqliteCallsDamagedIsSetAside) {
     for (size_t i = 0; i < flips.size(); ++i) {
         const Flip& flip = flips[i];
         const int group = i < kSpread ? 0 : 1;
-        SCOPED_TRACE("byte " + std::to_string(flip.at) + " ^ " +
-                     std::to_string(static_cast<unsigned char>(flip.mask)));
+        SCOPED_TRACE("byte " + std::to_string(flip.at) + " ^ " + std::to_string(static_cast<unsigned char>(flip.mask)));
         std::string bytes = original;
         bytes[flip.at] = static_cast<char>(bytes[flip.at] ^ flip.mask);
 
@@ -158,9 +157,10 @@ TEST(ByteFlip, OnlyAFileSqliteCallsDamagedIsSetAside) {
             }
         }
     }
-    std::printf("[   INFO   ] set aside: %d of %d flips all over the file (SQLite called %d damaged), %d of %zu in the "
-                "tables' definitions (SQLite called %d damaged)\n",
-                aside[0], kSpread, damaged[0], aside[1], flips.size() - kSpread, damaged[1]);
+    std::printf(
+        "[   INFO   ] set aside: %d of %d flips all over the file (SQLite called %d damaged), %d of %zu in the "
+        "tables' definitions (SQLite called %d damaged)\n",
+        aside[0], kSpread, damaged[0], aside[1], flips.size() - kSpread, damaged[1]);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace {
 
 using test_support::contentOf;
 using test_support::RawDatabase;
+using test_support::stderrLinesOf;
 using test_support::TempFolder;
 using test_support::waitForChild;
 
@@ -227,10 +228,9 @@ TEST(PassingFailure, LeavesTheFileAsItIsAndPlaysOnInMemory) {
 namespace plonkaro {
 namespace {
 
-// Once the failure has passed, the next write saves: what changed meanwhile
-// when the store began from what it read, or only what the file holds and
-// the new write when nothing could be read (nothing is written over a file
-// that could not be read).
+// Once the failure has passed, the next write saves: the writes made
+// meanwhile are made again on the file, whether the store began from what it
+// read or could read nothing.
 TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
     struct ResumeCase {
         const char* what;
@@ -249,8 +249,9 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
          [&](const fs::path&) {
              for (int fd : spare) ::close(fd);
          },
-         // Nothing could be read: the file's own values stay, the new write lands.
-         {{"allePunkte", 120}, {"animals", {"hund"}}, {"winner", 1}}},
+         // Nothing could be read, but the write of 500 made meanwhile is
+         // made again on the file, and the new write lands.
+         {{"allePunkte", 500}, {"animals", {"hund"}}, {"winner", 1}}},
         {"a read-only file made writable again",
          [](const fs::path& file) {
              if (::geteuid() == 0 && ::chown(file.c_str(), 65534, 65534) != 0) throw std::runtime_error("chown");
@@ -285,6 +286,62 @@ TEST(PassingFailure, TheNextWriteAfterTheFailureSaves) {
         EXPECT_EQ(Store(openSqliteBackend(file)).all(), c.expected);
         EXPECT_EQ(Store(openSqliteBackend(file)).table("rating").read("events"), Json(3));
     }
+}
+
+// While the file is locked by another writer, the game's changes are made
+// in memory; that writer saves its own meanwhile. When the file takes
+// writes again, each change of the game is made again, in order, on what
+// the file holds then: nothing the other writer saved is lost, and nothing
+// of the game's either.
+TEST(PassingFailure, ChangesMadeMeanwhileAreMadeAgainOnWhatTheFileHolds) {
+    TempFolder dir;
+    const auto file = dir / "store.db";
+    makeHealthyStore(file);
+    Store store(openSqliteBackend(file));
+    auto add = [&](const char* key, double amount) {
+        store.update([key, amount](Store& s) {
+            const auto now = s.read(key);
+            s.write(key, (now && now->is_number() ? now->get<double>() : 0) + amount);
+        });
+    };
+    auto append = [&](const char* key, const std::string& word) {
+        store.update([key, word](Store& s) {
+            Json list = s.read(key).value_or(Json::array());
+            list.push_back(word);
+            s.write(key, list);
+        });
+    };
+    RawDatabase other(file);
+    other.exec("BEGIN IMMEDIATE");
+    const auto lines = stderrLinesOf([&] {
+        add("winner", 1);
+        append("animals", "katze");
+        add("allePunkte", 100);
+        store.table("rating").update(
+            [](Store::Table& rating) { rating.write("events", rating.read("events").value_or(0).get<int>() + 1); });
+        store.write("sound", "aus");
+        // What the game sees meanwhile: its own changes on what it read.
+        EXPECT_FALSE(store.saving());
+        EXPECT_EQ(store.read("allePunkte"), Json(220));
+        EXPECT_EQ(store.read("animals"), Json({"hund", "katze"}));
+    });
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(store.changesWaiting(), 5u);
+    // The other writer's solve and counters, saved while the game could not.
+    other.exec(
+        "INSERT OR REPLACE INTO store VALUES ('allePunkte', '1000'), ('animals', '[\"hund\",\"maus\"]'),"
+        "('winner', '5'), ('sound', '\"an\"');"
+        "INSERT OR REPLACE INTO rating VALUES ('events', '10')");
+    other.exec("COMMIT");
+
+    stderrLinesOf([&] { add("toucher", 1); });
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(store.changesWaiting(), 0u);
+    const Json expected = {
+        {"allePunkte", 1100}, {"animals", {"hund", "maus", "katze"}}, {"winner", 6}, {"sound", "aus"}, {"toucher", 1}};
+    EXPECT_EQ(store.all(), expected);
+    EXPECT_EQ(Store(openSqliteBackend(file)).all(), expected);
+    EXPECT_EQ(Store(openSqliteBackend(file)).table("rating").read("events"), Json(11));
 }
 
 // A first start on a full disk leaves nothing under the store's name (a

@@ -254,7 +254,7 @@ TEST(Store, WriteFailureIsReportedNotThrown) {
         store.write("winner", 1); // still locked: tried again, quietly
     });
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find("sound"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("locked"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find((dir / "store.db").string()), std::string::npos) << lines[0];
     EXPECT_EQ(other.single("SELECT value FROM store WHERE key = 'sound'"), "\"an\"");
     other.exec("COMMIT");

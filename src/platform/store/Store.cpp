@@ -196,8 +196,23 @@ void Store::keepDamaged(const std::string& table, std::string_view key, const st
 std::optional<Json> Store::read(std::string_view key) const { return readIn(kStoreTableName, key); }
 
 void Store::write(std::string_view key, const Json& value) {
+    Batch batch(*this);
     writeIn(kStoreTableName, key, value);
-    if (observer_) observer_(key, value);
+    noteWrite(kStoreTableName, key, value);
+    if (observer_ && !replaying_) observer_(key, value);
+}
+
+void Store::noteWrite(const std::string& table, std::string_view key, const Json& value) {
+    if (replaying_ || updateDepth_ > 0 || !backend_->mayResume()) return;
+    current_.push_back([table, key = std::string(key), value](Store& store) { store.writeIn(table, key, value); });
+}
+
+void Store::update(const Change& change) {
+    Batch batch(*this);
+    if (updateDepth_ == 0 && !replaying_ && backend_->mayResume()) current_.push_back(change);
+    ++updateDepth_;
+    change(*this);
+    --updateDepth_;
 }
 
 Json Store::all() const {
@@ -208,13 +223,47 @@ Json Store::all() const {
     return result;
 }
 
+void Store::beginOutermost() {
+    replayWaiting();
+    backend_->beginBatch();
+}
+
+void Store::endOutermost() {
+    backend_->endBatch();
+    if (!backend_->saving()) {
+        for (Change& change : current_) waiting_.push_back(std::move(change));
+    }
+    current_.clear();
+}
+
+// The changes made while nothing could be saved are made again on what the
+// storage holds now, in one transaction. Should it fail again midway, the
+// backend plays on from what the storage holds plus what was made again so
+// far, and the rest runs on that copy: the game goes on seeing every change,
+// and every change is kept for the next try.
+void Store::replayWaiting() {
+    if (!backend_->mayResume() || backend_->saving() || !backend_->resume() || waiting_.empty()) return;
+    replaying_ = true;
+    ++batchDepth_;
+    backend_->beginBatch();
+    for (const Change& change : waiting_) change(*this);
+    backend_->endBatch();
+    --batchDepth_;
+    replaying_ = false;
+    if (!backend_->saving()) return;
+    reportStoreProblem("the store takes writes again: the " + std::to_string(waiting_.size()) +
+                       " changes made meanwhile are made again on what it holds now");
+    waiting_.clear();
+}
+
 Store::Batch::Batch(Store& store) : store_(store) {
-    if (store_.batchDepth_++ == 0) store_.backend_->beginBatch();
+    if (store_.batchDepth_ == 0) store_.beginOutermost();
+    ++store_.batchDepth_;
 }
 
 Store::Batch::~Batch() {
     assert(store_.batchDepth_ > 0);
-    if (--store_.batchDepth_ == 0) store_.backend_->endBatch();
+    if (--store_.batchDepth_ == 0) store_.endOutermost();
 }
 
 Store::Table Store::table(const std::string& name) {
@@ -238,7 +287,13 @@ void Store::Table::write(std::string_view key, const Json& value) {
                            "\": not a usable table name");
         return;
     }
+    Batch batch(*store_);
     store_->writeIn(name_, key, value);
+    store_->noteWrite(name_, key, value);
+}
+
+void Store::Table::update(const std::function<void(Table&)>& change) {
+    store_->update([table = *this, change](Store&) mutable { change(table); });
 }
 
 } // namespace plonkaro

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plonkaro {
 
@@ -20,8 +21,17 @@ using Json = nlohmann::json;
 //
 // Writes that belong together are made inside a Batch, which the backend
 // keeps as one transaction when the outermost batch goes out of scope; each
-// write is visible to the next read at once. Storage errors are reported on
-// stderr by the backend and never thrown into the program.
+// write is visible to the next read at once. A read-modify-write is made as
+// an update: a change the store can run again. Storage errors are reported
+// on stderr by the backend and never thrown into the program.
+//
+// While a backend cannot save for a passing reason (a lock, a full disk)
+// the game plays on from its copy in memory, and the store keeps every
+// change made meanwhile: an update as the change itself, a write as the
+// value written. When the backend takes writes again, before anything
+// else is written, those changes are made again, in order and in one
+// transaction, on what the storage holds then: what another process saved
+// meanwhile (a solve of its own, a counter) is built on, not written over.
 class Store {
 public:
     // With no backend the store lives in memory.
@@ -50,6 +60,18 @@ public:
     // Every key with its value, in key order (for dumps and tests).
     Json all() const;
 
+    // A read-modify-write: runs the change inside a batch at once. When
+    // that batch could not be saved, the store keeps the change and runs it
+    // again once the storage takes writes (see above), so a change holds
+    // nothing by reference that it does not own: what it reads it reads
+    // from the store it is handed. Inside another update or batch the change
+    // is part of that one.
+    using Change = std::function<void(Store&)>;
+    void update(const Change& change);
+
+    // Changes made while the storage could not save, not yet made again on it.
+    std::size_t changesWaiting() const { return waiting_.size(); }
+
     // A transaction: writes made while it lives commit together when the
     // outermost batch is destroyed, and reads made while it lives see what
     // the store holds inside that transaction. Batches nest. A batch ends
@@ -72,6 +94,8 @@ public:
     public:
         std::optional<Json> read(std::string_view key) const;
         void write(std::string_view key, const Json& value);
+        // An update of this table, as Store::update.
+        void update(const std::function<void(Table&)>& change);
 
     private:
         friend class Store;
@@ -90,8 +114,20 @@ private:
     void writeIn(const std::string& table, std::string_view key, const Json& value);
     void keepDamaged(const std::string& table, std::string_view key, const std::string& text);
 
+    void beginOutermost();
+    void endOutermost();
+    void replayWaiting();
+    // A write of the program's own (not one made again): kept as the value
+    // written unless it is part of an update.
+    void noteWrite(const std::string& table, std::string_view key, const Json& value);
+
     std::unique_ptr<StoreBackend> backend_;
     int batchDepth_ = 0;
+    int updateDepth_ = 0;
+    bool replaying_ = false;
+    // The outermost batch's changes, and those made while nothing could be saved.
+    std::vector<Change> current_;
+    std::vector<Change> waiting_;
     WriteObserver observer_;
 };
 

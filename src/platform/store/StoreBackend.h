@@ -45,6 +45,13 @@ public:
     // True while writes reach lasting storage; false while they are only
     // kept in memory (a passing failure, or no place to save at all).
     virtual bool saving() const = 0;
+
+    // Whether the storage may take writes again after a passing failure;
+    // only then does the store keep the changes made meanwhile.
+    virtual bool mayResume() const { return false; }
+    // Tries the storage again when it is not saving: true when it takes
+    // writes now (then reads and writes go to it, not to the copy in memory).
+    virtual bool resume() { return saving(); }
 };
 
 } // namespace plonkaro

@@ -37,12 +37,11 @@ void FileBackend::open() {
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file_, error));
     std::string problem;
     auto tables = readStoreTables(file_, problem);
-    seeded_ = tables.has_value();
     memory_ = std::make_unique<MemoryBackend>(tables ? std::move(*tables) : MemoryBackend::Tables{});
     const std::string playsOn =
-        !exists   ? "the game plays on with an empty store"
-        : seeded_ ? "the file is left as it is, the game plays on from what could be read"
-                  : "the file is left as it is, the game plays on from an empty store (" + problem + ")";
+        !exists  ? "the game plays on with an empty store"
+        : tables ? "the file is left as it is, the game plays on from what could be read"
+                 : "the file is left as it is, the game plays on from an empty store (" + problem + ")";
     reportStoreProblem("cannot save to the store file " + file_.string() + " (" + failure.reason + "); " + playsOn +
                        " and tries again at the next write");
 }
@@ -53,53 +52,40 @@ void FileBackend::writeToMemory(const Write& write) {
     } else {
         memory_->write(write.table, write.key, write.text);
     }
-    changed_.emplace(write.table, write.key);
 }
 
 void FileBackend::playOnInMemory(const std::string& why) {
     db_->rollback();
     std::string problem;
     auto tables = db_->everything(problem);
-    seeded_ = tables.has_value();
     memory_ = std::make_unique<MemoryBackend>(tables ? std::move(*tables) : MemoryBackend::Tables{});
-    // What the failed transaction held is played on with, and saved later.
+    // What the failed transaction held is played on with; the store makes
+    // its changes again once the file takes writes.
     for (const Write& write : uncommitted_) writeToMemory(write);
     uncommitted_.clear();
     db_.reset();
     reportStoreProblem("cannot save to the store file " + file_.string() + " (" + why + "); the game plays on from " +
-                       (seeded_ ? "what could be read" : "an empty store (" + problem + ")") +
+                       (tables ? "what could be read" : "an empty store (" + problem + ")") +
                        " and tries again at the next write");
 }
 
 bool FileBackend::resume() {
+    if (!memory_) return true;
     OpenFailure failure;
     // A try that finds the file locked gives up at once: it is made at a
     // write, and a write must not stall a frame.
     auto opened = openStoreFile(file_, 0, failure);
     if (!opened) return false;
     auto db = std::make_unique<StoreDatabase>(std::move(*opened));
-    if (seeded_) {
-        std::string problem;
-        bool saved = db->begin(problem);
-        for (auto change = changed_.begin(); saved && change != changed_.end(); ++change) {
-            const auto text = memory_->read(change->first, change->second);
-            saved = text ? db->write(change->first, change->second, *text, problem)
-                         : db->remove(change->first, change->second, problem);
-        }
-        if (!saved || !db->commit(problem)) {
-            db->rollback();
-            return false;
-        }
-        reportStoreProblem("the store file " + file_.string() + " takes writes again; what changed meanwhile is saved");
-    } else {
-        reportStoreProblem("the store file " + file_.string() +
-                           " takes writes again; it could not be read before, so what it holds is kept and what "
-                           "changed meanwhile is not written over it");
-    }
+    // Opening needs no write lock: the file takes writes only when a
+    // transaction can begin. It is kept open for the batch that follows
+    // at once (the store resumes only as it begins one).
+    std::string problem;
+    if (!db->begin(problem)) return false;
     db->setBusyTimeout(kBusyTimeoutMs);
     db_ = std::move(db);
     memory_.reset();
-    changed_.clear();
+    reportStoreProblem("the store file " + file_.string() + " takes writes again");
     return true;
 }
 
@@ -122,7 +108,6 @@ void FileBackend::remove(const std::string& table, std::string_view key) {
 }
 
 void FileBackend::apply(Write write) {
-    if (memory_ && !inBatch_) resume();
     if (memory_) {
         writeToMemory(write);
         return;
@@ -157,18 +142,14 @@ void FileBackend::prepareTable(const std::string& table) {
 void FileBackend::beginBatch() {
     inBatch_ = true;
     uncommitted_.clear();
-    if (memory_) resume();
     if (memory_) return;
     std::string problem;
-    if (!db_->begin(problem)) playOnInMemory("cannot begin a batch: " + problem);
+    if (!db_->inTransaction() && !db_->begin(problem)) playOnInMemory("cannot begin a batch: " + problem);
 }
 
 void FileBackend::endBatch() {
     inBatch_ = false;
-    if (memory_) {
-        resume();
-        return;
-    }
+    if (memory_) return;
     std::string problem;
     if (db_->inTransaction() && !db_->commit(problem)) {
         playOnInMemory("a batch of writes could not be saved: " + problem);

@@ -6,24 +6,23 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace plonkaro {
 
-// The store in a SQLite file (WAL journal): every write outside a batch
-// commits before it returns, a batch is one transaction.
+// The store in a SQLite file (WAL journal, a sync at every commit): every
+// write outside a batch commits before it returns, a batch is one
+// transaction.
 //
-// A file that is damaged (no database, corrupt, no table of ours) is set
-// aside and a fresh one made. Any other failure, at the start or in play
-// (a full disk, a lock, no permission, no file descriptors, an I/O error),
-// leaves the file where and as it is: the game plays on from a copy in
-// memory of what could be read, saving() is false, and the next write
-// tries the file again. When it takes writes again the keys changed
-// meanwhile are written to it, in one transaction; when nothing could be
-// read from it, what it holds wins and nothing of the copy is written over it.
+// A file that SQLite says is damaged (no database, corrupt) is set aside
+// and a fresh one made. Any other failure, at the start or in play (a full
+// disk, a lock, no permission, no file descriptors, an I/O error), leaves
+// the file where and as it is: the game plays on from a copy in memory of
+// what could be read, saving() is false, and resume() tries the file again
+// (the store calls it at its next write, and makes the changes of the
+// meantime again on what the file then holds).
 class FileBackend : public StoreBackend {
 public:
     explicit FileBackend(std::filesystem::path file);
@@ -37,6 +36,8 @@ public:
     void beginBatch() override;
     void endBatch() override;
     bool saving() const override { return !memory_; }
+    bool mayResume() const override { return true; }
+    bool resume() override;
 
 private:
     struct Write {
@@ -49,16 +50,12 @@ private:
 
     void open();
     void playOnInMemory(const std::string& why);
-    bool resume();
     void writeToMemory(const Write& write);
 
     std::filesystem::path file_;
     std::unique_ptr<StoreDatabase> db_;
-    // While saving fails: the copy the game plays on, whether it began from
-    // what the file held, and the keys changed since.
+    // While saving fails: the copy the game plays on.
     std::unique_ptr<MemoryBackend> memory_;
-    bool seeded_ = false;
-    std::set<std::pair<std::string, std::string>> changed_;
     // Writes not yet committed (the open batch's), kept for the copy in
     // memory should the transaction fail.
     std::vector<Write> uncommitted_;

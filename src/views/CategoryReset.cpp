@@ -6,12 +6,15 @@
 namespace plonkaro {
 
 void resetCategory(Store& store, const Category& category) {
-    Store::Batch batch(store);
-    const double total = readInt(store.read(keys::kTotalPoints)).value_or(0);
-    const double points = readInt(store.read(category.pointsKey)).value_or(0);
-    store.write(keys::kTotalPoints, total - points);
-    store.write(category.pointsKey, 0);
-    store.write(category.solvedKey, nullptr);
+    // An update: made again on what the store holds, should it be unable
+    // to save it now.
+    store.update([category](Store& s) {
+        const double total = readInt(s.read(keys::kTotalPoints)).value_or(0);
+        const double points = readInt(s.read(category.pointsKey)).value_or(0);
+        s.write(keys::kTotalPoints, total - points);
+        s.write(category.pointsKey, 0);
+        s.write(category.solvedKey, nullptr);
+    });
 }
 
 } // namespace plonkaro

@@ -74,10 +74,32 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     backKeyPressed.bind(this, &MarvoltHomeView::view1_viewDeactivateHandler);
 }
 
+namespace {
+
+// The defaults of every creation of the menu, in their order: a total with
+// no number in it is stored as 0 (the player never sees "NaN"), then the
+// points, "active", the sound and the solved lists. One update: read and
+// written in one transaction, and made again on what the store holds should
+// it be unable to save now.
+void writeMenuDefaults(Store& store) {
+    const std::optional<Json> total = store.read(keys::kTotalPoints);
+    if (!(isSet(total) && readInt(total))) store.write(keys::kTotalPoints, 0);
+    for (const Category& c : categories()) {
+        if (!isSet(store.read(c.pointsKey))) store.write(c.pointsKey, 0);
+    }
+    store.write(keys::kActive, "yes");
+    if (!isSet(store.read(keys::kSound))) store.write(keys::kSound, keys::kSoundOn);
+    for (const Category& c : categories()) {
+        if (!isSet(store.read(c.solvedKey))) store.write(c.solvedKey, Json::array());
+    }
+}
+
+} // namespace
+
 void MarvoltHomeView::view1_creationCompleteHandler() {
     Store& store = context_.store;
-    // The defaults are read and written in one transaction.
-    Store::Batch batch(store);
+    // The labels show what the store holds once the defaults are written.
+    store.update(writeMenuDefaults);
     containerEndResult = make<Container>();
     containerEndResult->name = "containerEndResult";
     addChild(containerEndResult);
@@ -96,16 +118,9 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
 
     lblPunkte = make<Label>(context_.text);
     lblPunkte->name = "lblPunkte";
-    // A total with no number in it is shown, and stored, as 0: the player
-    // never sees "NaN".
     const std::optional<Json> total = store.read(keys::kTotalPoints);
     const std::optional<double> totalValue = isSet(total) ? readInt(total) : std::nullopt;
-    if (totalValue) {
-        lblPunkte->setText(formatWhole(*totalValue));
-    } else {
-        lblPunkte->setText("0");
-        store.write(keys::kTotalPoints, 0);
-    }
+    lblPunkte->setText(totalValue ? formatWhole(*totalValue) : "0");
 
     punkteScore = make<Image>(context_.pictures.get("punkteScore"));
     punkteScore->name = "punkteScore";
@@ -120,10 +135,6 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
     lblPunkte->setPosition(punkteScore->x + 76 * s, punkteScore->y + punkteScore->height() / 1.7f);
     lblPunkte->setMaxWidth(static_cast<float>(stageWidth()) - lblPunkte->x);
     addChild(lblPunkte);
-
-    for (const Category& c : categories()) {
-        if (!isSet(store.read(c.pointsKey))) store.write(c.pointsKey, 0);
-    }
 
     auto makeBox = [&](const Category& c, const char* picture, float px) {
         auto image = make<Image>(context_.pictures.get(picture));
@@ -172,12 +183,6 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
     scroller_->name = "scroller";
     scroller_->setViewport(grouper);
     addChild(scroller_);
-
-    store.write(keys::kActive, "yes");
-    if (!isSet(store.read(keys::kSound))) store.write(keys::kSound, keys::kSoundOn);
-    for (const Category& c : categories()) {
-        if (!isSet(store.read(c.solvedKey))) store.write(c.solvedKey, Json::array());
-    }
 }
 
 void MarvoltHomeView::callout3_clickHandler(PointerEvent&) { context_.system.openUrl(build::kSocialPageUrl); }

@@ -8,6 +8,8 @@
 #include "StoreKeys.h"
 #include "platform/store/Readings.h"
 
+#include <memory>
+
 namespace plonkaro {
 
 namespace {
@@ -33,15 +35,24 @@ void PuzzleView::callout1_clickHandler(PointerEvent&) {
 
 // One switch per opening of the menu: the handler unbinds itself.
 void PuzzleView::soundManager(PointerEvent&) {
-    Store::Batch batch(context_.store); // the switch reads what it writes over
-    const std::optional<Json> sound = context_.store.read(keys::kSound);
-    const std::string value = sound && sound->is_string() ? sound->get<std::string>() : std::string();
-    if (value == keys::kSoundOff) {
+    // The switch reads what it writes over, in one update; the picture and
+    // the music follow what it found.
+    // Only the first run of the change (see Store::update) says what was found.
+    auto found = std::make_shared<std::optional<std::string>>();
+    context_.store.update([found](Store& store) {
+        const std::optional<Json> sound = store.read(keys::kSound);
+        const std::string value = sound && sound->is_string() ? sound->get<std::string>() : std::string();
+        if (value == keys::kSoundOff) {
+            store.write(keys::kSound, keys::kSoundOn);
+        } else if (value == keys::kSoundOn) {
+            store.write(keys::kSound, keys::kSoundOff);
+        }
+        if (!*found) *found = value;
+    });
+    if (**found == keys::kSoundOff) {
         myCallout->img1->setPicture(myCallout->soundAn);
-        context_.store.write(keys::kSound, keys::kSoundOn);
         sndChannel = context_.audio.play(snd, 0, kMusicLoops);
-    } else if (value == keys::kSoundOn) {
-        context_.store.write(keys::kSound, keys::kSoundOff);
+    } else if (**found == keys::kSoundOn) {
         myCallout->img1->setPicture(myCallout->soundAus);
         context_.audio.stop(sndChannel);
     }

@@ -4,6 +4,8 @@
 #include "platform/runtime/Random.h"
 #include "platform/store/Readings.h"
 
+#include <memory>
+
 namespace plonkaro {
 
 long long puzzlePoints(int t, double u) { return roundHalfUp(25000.0 / t) + roundHalfUp(u * 100.0); }
@@ -25,24 +27,28 @@ const std::array<StarPlace, 3>& starPlaces() {
     return places;
 }
 
+// Each of these is an update: should the store be unable to save, it makes
+// the change again later on what the store holds then. The keys are the
+// program's own constants; everything else is held by value.
 void incrementCounter(Store& store, const char* key) {
-    Store::Batch batch(store);
-    store.write(key, readPlain(store.read(key)).value_or(0) + 1);
+    store.update([key](Store& s) { s.write(key, readPlain(s.read(key)).value_or(0) + 1); });
 }
 
 void writeRecordPoints(Store& store, long long points) {
-    Store::Batch batch(store);
-    const std::optional<Json> stored = store.read(keys::kRecordPoints);
-    const double previous = isSet(stored) ? readInt(stored).value_or(0) : 0;
-    store.write(keys::kRecordPoints, static_cast<double>(points) > previous ? static_cast<double>(points) : previous);
+    store.update([points](Store& s) {
+        const std::optional<Json> stored = s.read(keys::kRecordPoints);
+        const double previous = isSet(stored) ? readInt(stored).value_or(0) : 0;
+        s.write(keys::kRecordPoints, static_cast<double>(points) > previous ? static_cast<double>(points) : previous);
+    });
 }
 
 void addSolvePoints(Store& store, const char* categoryPointsKey, long long points) {
-    Store::Batch batch(store);
-    const double total = readInt(store.read(keys::kTotalPoints)).value_or(0);
-    store.write(keys::kTotalPoints, total + static_cast<double>(points));
-    const double category = readPlain(store.read(categoryPointsKey)).value_or(0);
-    store.write(categoryPointsKey, category + static_cast<double>(points));
+    store.update([categoryPointsKey, points](Store& s) {
+        const double total = readInt(s.read(keys::kTotalPoints)).value_or(0);
+        s.write(keys::kTotalPoints, total + static_cast<double>(points));
+        const double category = readPlain(s.read(categoryPointsKey)).value_or(0);
+        s.write(categoryPointsKey, category + static_cast<double>(points));
+    });
 }
 
 int SolveOutcome::stars() const {
@@ -53,29 +59,44 @@ int SolveOutcome::stars() const {
 
 SolveOutcome recordSolve(Store& store, const Category& category, std::vector<std::string>& solved,
                          const std::string& word, int t, double u) {
-    Store::Batch batch(store);
-    // The list as stored inside this transaction, not the copy the puzzle
-    // took at its start: a word solved meanwhile by another copy of the
-    // game stays in the list.
-    solved = readTextList(store.read(category.solvedKey)).value_or(std::vector<std::string>{});
-    solved.push_back(word);
-    store.write(category.solvedKey, solved);
-    incrementCounter(store, keys::kSolvedCount);
-    if (t > 100) incrementCounter(store, keys::kSlowCount);
-    if (t < 15) incrementCounter(store, keys::kFastCount);
+    // What the first run finds is what the player is shown; a later run of
+    // the same change (see Store::update) fills the same place unseen.
+    struct Found {
+        bool filled = false;
+        std::vector<std::string> solved;
+        SolveOutcome outcome;
+    };
+    auto found = std::make_shared<Found>();
+    store.update([found, category, word, t, u](Store& s) {
+        // The list as stored inside this transaction, not the copy the
+        // puzzle took at its start: a word solved meanwhile by another copy
+        // of the game stays in the list.
+        std::vector<std::string> list = readTextList(s.read(category.solvedKey)).value_or(std::vector<std::string>{});
+        list.push_back(word);
+        s.write(category.solvedKey, list);
+        incrementCounter(s, keys::kSolvedCount);
+        if (t > 100) incrementCounter(s, keys::kSlowCount);
+        if (t < 15) incrementCounter(s, keys::kFastCount);
 
-    const std::optional<Json> storedRecord = store.read(keys::kRecordTime);
-    SolveOutcome outcome;
-    outcome.record = isRecord(storedRecord, t);
-    outcome.points = puzzlePoints(t, u);
-    if (outcome.record) writeRecordPoints(store, outcome.points);
-    addSolvePoints(store, category.pointsKey, outcome.points);
-    // A record's line shows the new record, which is this time.
-    const std::string recordText = outcome.record ? std::to_string(t) : recordLineText(storedRecord);
-    outcome.text =
-        "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " + std::to_string(outcome.points);
-    if (outcome.record) store.write(keys::kRecordTime, t);
-    return outcome;
+        const std::optional<Json> storedRecord = s.read(keys::kRecordTime);
+        SolveOutcome outcome;
+        outcome.record = isRecord(storedRecord, t);
+        outcome.points = puzzlePoints(t, u);
+        if (outcome.record) writeRecordPoints(s, outcome.points);
+        addSolvePoints(s, category.pointsKey, outcome.points);
+        // A record's line shows the new record, which is this time.
+        const std::string recordText = outcome.record ? std::to_string(t) : recordLineText(storedRecord);
+        outcome.text =
+            "Time: " + std::to_string(t) + "\nRecord: " + recordText + "\nPoints: " + std::to_string(outcome.points);
+        if (outcome.record) s.write(keys::kRecordTime, t);
+        if (!found->filled) {
+            found->filled = true;
+            found->solved = std::move(list);
+            found->outcome = std::move(outcome);
+        }
+    });
+    solved = found->solved;
+    return found->outcome;
 }
 
 } // namespace plonkaro

@@ -100,8 +100,10 @@ void LocalRatingService::appLaunched() {
     throwIfFailing("appLaunched");
     if (!started_) throw std::logic_error("rating service: launch reported before start");
     // Written at once: a launch counts even if the program dies right after.
-    table_.write(kLaunches, plusOne(launches()));
-    table_.write(kLaunchesSinceLater, plusOne(launchesSinceLater()));
+    table_.update([](Store::Table& table) {
+        table.write(kLaunches, plusOne(readCount(table, kLaunches)));
+        table.write(kLaunchesSinceLater, plusOne(readCount(table, kLaunchesSinceLater)));
+    });
     if (!dialogShown() && promptDue()) showDialog();
 }
 

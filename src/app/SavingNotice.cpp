@@ -6,38 +6,18 @@
 #include "platform/store/Store.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace plonkaro {
 
-SavingNotice::SavingNotice(Stage& stage, const TextEngine& text, const Store& store) : stage_(stage), store_(store) {
-    const float width = static_cast<float>(stage.width());
-    // A thirtieth of the height, smaller where the stage is too narrow for
-    // the line at that size.
-    float fontSize = std::max(8.0f, static_cast<float>(stage.height()) * 0.03f);
-    const float textWidth = text.measure(kText, fontSize, true).width;
-    if (textWidth > width * 0.95f) fontSize *= width * 0.95f / textWidth;
-    const float height = fontSize * 1.8f;
-
+SavingNotice::SavingNotice(Stage& stage, const TextEngine& text, const Store& store)
+    : stage_(stage), text_(text), store_(store) {
     strip_ = make<Container>();
     strip_->name = "savingNotice";
     strip_->mouseEnabled = false;
-    auto veil = make<Sprite>();
-    veil->mouseEnabled = false;
-    veil->graphics().fillRect({0, 0, width, height}, {0x000000, 0.7f});
-    strip_->addChild(veil);
-
-    label_ = make<Label>(text);
-    label_->name = "savingNoticeText";
-    label_->mouseEnabled = false;
-    label_->setText(kText);
-    label_->setFontSize(fontSize);
-    label_->setBold(true);
-    label_->setColor({0xFFFFFF, 1});
-    label_->setAlign(TextAlign::Center);
-    label_->setTextWidth(width);
-    label_->setPosition(0, (height - fontSize * 1.2f) / 2);
-    strip_->addChild(label_);
-
+    saving_ = makeLine("savingNoticeText", kText);
+    const auto aside = store_.keptAside();
+    keptAside_ = makeLine("keptAsideNoticeText", aside ? kKeptAsidePrefix + *aside : "");
     strip_->visible = false;
     stage_.root().addChild(strip_);
     update();
@@ -47,13 +27,59 @@ SavingNotice::~SavingNotice() {
     if (strip_->parent()) strip_->parent()->removeChild(*strip_);
 }
 
+// One line on a dark veil across the stage: a thirtieth of the height,
+// smaller where the stage is too narrow for the line at that size.
+SavingNotice::Line SavingNotice::makeLine(const std::string& name, const std::string& text) {
+    const float width = static_cast<float>(stage_.width());
+    float fontSize = std::max(8.0f, static_cast<float>(stage_.height()) * 0.03f);
+    const float textWidth = text_.measure(text, fontSize, true).width;
+    if (textWidth > width * 0.95f) fontSize *= width * 0.95f / textWidth;
+    Line line;
+    line.height = fontSize * 1.8f;
+    line.veil = make<Sprite>();
+    line.veil->mouseEnabled = false;
+    line.veil->graphics().fillRect({0, 0, width, line.height}, {0x000000, 0.7f});
+    strip_->addChild(line.veil);
+
+    line.label = make<Label>(text_);
+    line.label->name = name;
+    line.label->mouseEnabled = false;
+    line.label->setText(text);
+    line.label->setFontSize(fontSize);
+    line.label->setBold(true);
+    line.label->setColor({0xFFFFFF, 1});
+    line.label->setAlign(TextAlign::Center);
+    line.label->setTextWidth(width);
+    line.label->setPosition(0, (line.height - fontSize * 1.2f) / 2);
+    strip_->addChild(line.label);
+    return line;
+}
+
 void SavingNotice::update() {
-    strip_->visible = !store_.saving();
+    const bool saving = !store_.saving();
+    const bool aside = !keptAside_.label->text().empty();
+    // The line about a file set aside stands below the other when both show.
+    const float asideTop = saving ? saving_.height : 0;
+    for (auto [line, visible, top] : {std::tuple{&saving_, saving, 0.0f}, std::tuple{&keptAside_, aside, asideTop}}) {
+        line->veil->visible = visible;
+        line->label->visible = visible;
+        line->veil->setPosition(0, top);
+        line->label->setPosition(0, top + (line->height - line->label->fontSize() * 1.2f) / 2);
+    }
+    strip_->visible = saving || aside;
     // Above the views, the pop-ups and the banner, whatever was added since.
     Node& root = stage_.root();
     if (strip_->visible && root.children().back() != strip_) root.setChildIndex(*strip_, root.numChildren() - 1);
 }
 
-bool SavingNotice::shown() const { return strip_->visibleOnStage(); }
+bool SavingNotice::shown() const { return saving_.label->visibleOnStage(); }
+
+std::vector<std::string> SavingNotice::linesShown() const {
+    std::vector<std::string> lines;
+    for (const Line* line : {&saving_, &keptAside_}) {
+        if (line->label->visibleOnStage()) lines.push_back(line->label->text());
+    }
+    return lines;
+}
 
 } // namespace plonkaro

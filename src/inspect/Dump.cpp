@@ -1,5 +1,7 @@
 #include "Dump.h"
 
+#include "app/SavingNotice.h"
+
 #include "platform/audio/RecordingAudio.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalRatingService.h"
@@ -127,6 +129,8 @@ Json dump(Program& program, const DeviceRequests& device, std::uint64_t seed) {
           {"dialog", rating.dialogShown()},
           {"events", events}}},
         {"controls", controlsJson(program)},
+        // The store's lines across the top, as the player reads them.
+        {"storeNotices", program.savingNotice().linesShown()},
     };
     if (auto* puzzle = dynamic_cast<PuzzleView*>(top)) addPuzzle(out, program, *puzzle);
     if (auto* home = dynamic_cast<MarvoltHomeView*>(top)) addHome(out, *home);

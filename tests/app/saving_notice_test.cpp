@@ -3,6 +3,7 @@
 
 #include "app/SavingNotice.h"
 #include "platform/display/Label.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "views/MarvoltHomeView.h"
 
 namespace plonkaro {
@@ -102,6 +103,46 @@ TEST(SavingNotice, GoesOnceTheStoreSavesAgain) {
     EXPECT_FALSE((*program)->savingNotice().shown());
     program.reset();
     EXPECT_EQ(RawDatabase(file).single("SELECT value FROM store WHERE key = 'active'"), "\"yes\"");
+}
+
+// A store file SQLite calls damaged (a copy cut short) is put aside at the
+// start; the player is told so, and where it lies, in a line of its own
+// across the top that fits the stage, for the whole run. Nothing is shown
+// for a healthy file.
+TEST(SavingNotice, AFileSetAsideIsNamedOnScreen) {
+    TempFolder dir;
+    const auto file = dir / "store.sqlite";
+    {
+        Store store(openSqliteBackend(file));
+        Store::Batch batch(store);
+        for (int i = 0; i < 2000; ++i) store.write("key" + std::to_string(i), "value " + std::to_string(i));
+    }
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+
+    std::unique_ptr<TestProgram> program;
+    stderrLinesOf([&] { program = TestProgram::onStore(file); });
+    std::vector<std::string> aside;
+    for (const auto& name : dir.names()) {
+        if (name.starts_with("store.sqlite.corrupt-")) aside.push_back(name);
+    }
+    ASSERT_EQ(aside.size(), 1u) << ::testing::PrintToString(dir.names());
+    const std::string line = SavingNotice::kKeptAsidePrefix + (dir / aside[0]).string();
+    EXPECT_EQ((*program)->savingNotice().linesShown(), std::vector<std::string>{line});
+    EXPECT_FALSE((*program)->savingNotice().shown()); // the fresh file saves
+
+    const Node& top = *(*program)->stage().root().children().back();
+    ASSERT_EQ(top.name, "savingNotice");
+    ASSERT_TRUE(top.visibleOnStage());
+    EXPECT_LE(top.stageBounds().w, static_cast<float>((*program)->stage().width()) + 0.5f);
+    program->wait(5000);
+    (*program)->navigator().pushView(category(1).puzzleView);
+    program->wait(2000);
+    EXPECT_EQ((*program)->savingNotice().linesShown(), std::vector<std::string>{line});
+    program.reset();
+
+    // The next start finds a healthy file: nothing to tell.
+    stderrLinesOf([&] { program = TestProgram::onStore(file); });
+    EXPECT_TRUE((*program)->savingNotice().linesShown().empty());
 }
 
 } // namespace

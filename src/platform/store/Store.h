@@ -51,6 +51,9 @@ public:
     // True while writes reach lasting storage; false while progress is kept
     // only in memory (the game says so on screen).
     bool saving() const { return backend_->saving(); }
+    // Where a damaged store found at the start was put aside, to be shown
+    // to the player; nullopt when nothing was.
+    std::optional<std::string> keptAside() const { return backend_->keptAside(); }
 
     // Told of every write, in order, once it is made: the headless runner's
     // trace and the tests see what the program wrote and when.

@@ -52,6 +52,10 @@ public:
     // Tries the storage again when it is not saving: true when it takes
     // writes now (then reads and writes go to it, not to the copy in memory).
     virtual bool resume() { return saving(); }
+
+    // Where a damaged store found at the start was put aside (a file's
+    // path), so that the player can be told; nullopt when nothing was.
+    virtual std::optional<std::string> keptAside() const { return std::nullopt; }
 };
 
 } // namespace plonkaro

@@ -22,6 +22,7 @@ void FileBackend::open() {
     if (!opened && failure.damaged) {
         std::string asideProblem;
         if (auto aside = setAside(file_, asideProblem)) {
+            keptAside_ = aside->string();
             reportStoreProblem("the file " + file_.string() + " cannot be used as the store (" + failure.reason +
                                "); kept as " + aside->string() + ", starting with an empty store");
             opened = openStoreFile(file_, kBusyTimeoutMs, failure);

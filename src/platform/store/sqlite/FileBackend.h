@@ -38,6 +38,7 @@ public:
     bool saving() const override { return !memory_; }
     bool mayResume() const override { return true; }
     bool resume() override;
+    std::optional<std::string> keptAside() const override { return keptAside_; }
 
 private:
     struct Write {
@@ -53,6 +54,7 @@ private:
     void writeToMemory(const Write& write);
 
     std::filesystem::path file_;
+    std::optional<std::string> keptAside_;
     std::unique_ptr<StoreDatabase> db_;
     // While saving fails: the copy the game plays on.
     std::unique_ptr<MemoryBackend> memory_;

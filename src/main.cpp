@@ -3,6 +3,7 @@
 // real clock driving the program.
 
 #include "app/Program.h"
+#include "app/SavingNotice.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/PointerInput.h"
@@ -23,6 +24,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -106,6 +108,17 @@ Prepared prepare(System& system, std::optional<std::filesystem::path> file) {
     // The window opens at the stage's size, which the renderer's output then is.
     PaintBatch firstFrame = Renderer::prepaint(program->stage(), kStageWidth, kStageHeight, program->text());
     return Prepared{std::move(program), std::move(firstFrame)};
+}
+
+// When no window can show the line that a damaged store file was put
+// aside, a message box says it (stderr has already; without a display the
+// box fails too, and nothing more can be done).
+void tellOfAStoreSetAside(std::future<Prepared>& prepared) {
+    const Prepared ready = prepared.get();
+    if (const auto aside = ready.program->store().keptAside()) {
+        const std::string line = SavingNotice::kKeptAsidePrefix + *aside;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Plonkaro", line.c_str(), nullptr);
+    }
 }
 
 // The desktop game around the program: the window, the event pump and the
@@ -253,6 +266,7 @@ int main(int, char**) {
     if (!sdl.ok) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n",
                      SDL_GetError());
+        tellOfAStoreSetAside(prepared);
         return 1;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -261,6 +275,7 @@ int main(int, char**) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::fprintf(stderr, "plonkaro: cannot open a window: %s\n", SDL_GetError());
+        tellOfAStoreSetAside(prepared);
         return 1;
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
@@ -268,6 +283,7 @@ int main(int, char**) {
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) {
         std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
+        tellOfAStoreSetAside(prepared);
         return 1;
     }
     DesktopShell shell(window.get(), renderer.get(), system, prepared.get());

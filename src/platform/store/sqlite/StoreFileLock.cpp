@@ -6,8 +6,38 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace plonkaro {
+namespace {
+
+// A first start makes the store under "<file>.new-<pid>-<n>" and links it
+// into place (see StoreFile.cpp); one killed midway leaves that file, with
+// its journals, behind. Only the holder of the lock makes or uses the
+// store, so whatever of that form lies beside it now is abandoned.
+void removeAbandonedFreshFiles(const std::filesystem::path& storeFile) {
+    const std::string prefix = storeFile.filename().string() + ".new-";
+    std::error_code error;
+    const auto folder = storeFile.parent_path().empty() ? std::filesystem::path(".") : storeFile.parent_path();
+    std::vector<std::filesystem::path> abandoned;
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        // Only what that start makes: digits, '-', and SQLite's journal suffixes.
+        std::string rest = name.substr(prefix.size());
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            if (rest.ends_with(suffix)) rest.resize(rest.size() - std::strlen(suffix));
+        }
+        const bool made = !rest.empty() && rest.find_first_not_of("0123456789-") == std::string::npos;
+        if (made && it->is_regular_file(error)) abandoned.push_back(it->path());
+    }
+    for (const auto& path : abandoned) std::filesystem::remove(path, error);
+}
+
+} // namespace
 
 StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(storeFile) {
     file_ += ".lock";
@@ -20,6 +50,7 @@ StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(sto
     while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (rc == 0) {
         state_ = State::Held;
+        removeAbandonedFreshFiles(storeFile);
     } else if (errno == EWOULDBLOCK) {
         state_ = State::HeldByOther;
     } else {

@@ -8,7 +8,8 @@ namespace plonkaro {
 // An exclusive lock on "<store file>.lock", held for the life of the
 // object: one copy of the desktop game owns the store at a time. The
 // kernel releases the lock when the process ends, however it ends, so a
-// crashed game never locks the player out.
+// crashed game never locks the player out. The process that takes the
+// lock removes what a first start killed midway left beside the store.
 class StoreFileLock {
 public:
     enum class State {

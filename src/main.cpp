@@ -7,6 +7,8 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/PointerInput.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/DataFolder.h"
+#include "platform/runtime/MessageBox.h"
 #include "platform/runtime/SdlSystem.h"
 #include "platform/store/MemoryBackend.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -19,6 +21,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -44,15 +47,18 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-// The store's file in the platform's data folder, or nullopt when SDL
-// knows of none: the store then lives in memory rather than in whatever
-// the current directory happens to be.
-std::optional<std::filesystem::path> storeFile() {
-    char* dir = SDL_GetPrefPath("qxr", "plonkaro");
-    if (!dir) return std::nullopt;
-    std::filesystem::path path = std::filesystem::path(dir) / "plonkaro.sqlite";
-    SDL_free(dir);
-    return path;
+// The store's file in the user's data folder, or nullopt when there is
+// none: the store then lives in memory rather than in whatever the current
+// directory happens to be.
+std::optional<std::filesystem::path> storeFile(std::string& problem) {
+    const auto dataHome = userDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!dataHome) {
+        problem = "neither XDG_DATA_HOME nor HOME is an absolute path";
+        return std::nullopt;
+    }
+    const auto folder = makeAppFolder(*dataHome, "qxr", "plonkaro", problem);
+    if (!folder) return std::nullopt;
+    return *folder / "plonkaro.sqlite";
 }
 
 bool noDisplay() {
@@ -227,12 +233,14 @@ int main(int, char**) {
 #endif
     // The store is claimed first: a second copy of the game leaves it, and
     // everything else, untouched.
-    const auto file = storeFile();
+    std::string noFolder;
+    const auto file = storeFile(noFolder);
     std::optional<StoreFileLock> lock;
     if (file) {
         lock.emplace(*file);
         if (lock->state() == StoreFileLock::State::HeldByOther) {
             std::fprintf(stderr, "plonkaro: Plonkaro is already running (its store %s is in use)\n", file->c_str());
+            showMessageBox("Plonkaro", "Plonkaro läuft bereits.");
             return 1;
         }
         if (lock->state() == StoreFileLock::State::Unavailable) {
@@ -241,7 +249,7 @@ int main(int, char**) {
         }
     } else {
         std::fprintf(stderr, "plonkaro: no data folder (%s); playing with a store in memory, nothing is saved\n",
-                     SDL_GetError());
+                     noFolder.c_str());
     }
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace plonkaro {
@@ -45,6 +47,31 @@ bool lockIsHeld(const std::filesystem::path& lockFile, std::chrono::milliseconds
     return false;
 }
 
+// Waits until the process has its SIGTERM handler in place (SDL sets it up
+// as it starts): a SIGTERM before that would kill it rather than ask it to
+// end. False if it has none within the time, or has ended.
+bool catchesSigterm(pid_t pid, std::chrono::milliseconds allowed) {
+    const auto until = std::chrono::steady_clock::now() + allowed;
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string status = contentOf(statusFile);
+        const auto at = status.find("SigCgt:");
+        if (at == std::string::npos) return false;
+        const unsigned long long caught = std::stoull(status.substr(at + 7), nullptr, 16);
+        if (caught & (1ULL << (SIGTERM - 1))) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Asks the game to end as a desktop does, once it can take the request.
+// How it ended; nothing if it did not end in time.
+std::optional<test_support::ExitStatus> endGame(ChildProcess& game) {
+    EXPECT_TRUE(catchesSigterm(game.pid(), 20s)) << "no SIGTERM handler";
+    game.signal(SIGTERM);
+    return game.waitFor(20s);
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -54,9 +81,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // One copy of the game owns the store for its whole life: a second copy
-// says so in one line and leaves without touching the store; once the
-// first dies, even by SIGKILL, the kernel has released the lock and the
-// next copy plays.
+// says so in one line and in a message box, and leaves without touching
+// the store; once the first dies, even by SIGKILL, the kernel has released
+// the lock and the next copy plays.
 TEST(DesktopGame, ASecondCopyLeavesTheStoreAlone) {
     TempFolder dir;
     const auto data = dir / "data";
@@ -81,8 +108,9 @@ TEST(DesktopGame, ASecondCopyLeavesTheStoreAlone) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exitedWith(1)) << *status;
     const auto lines = linesOf(contentOf(dir / "second.err"));
-    ASSERT_EQ(lines.size(), 1u) << contentOf(dir / "second.err");
+    ASSERT_EQ(lines.size(), 2u) << contentOf(dir / "second.err");
     EXPECT_NE(lines[0].find("Plonkaro is already running"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "plonkaro: message box: Plonkaro läuft bereits.");
     EXPECT_TRUE(contentOf(storeFile) == storeBefore);
     EXPECT_TRUE(contentOf(storeFile.string() + "-wal") == logBefore);
     EXPECT_EQ(TempFolder::namesIn(storeFile.parent_path()), namesBefore);
@@ -95,8 +123,7 @@ TEST(DesktopGame, ASecondCopyLeavesTheStoreAlone) {
     ChildProcess third = startGame(environment, dir.path(), dir / "third.err");
     EXPECT_TRUE(lockIsHeld(storeFile.string() + ".lock", 20s));
     EXPECT_TRUE(third.running()) << contentOf(dir / "third.err");
-    third.signal(SIGTERM);
-    const auto thirdStatus = third.waitFor(20s);
+    const auto thirdStatus = endGame(third);
     ASSERT_TRUE(thirdStatus);
     EXPECT_TRUE(thirdStatus->exitedWith(0)) << *thirdStatus << contentOf(dir / "third.err");
 }
@@ -115,13 +142,56 @@ TEST(DesktopGame, WithoutADataFolderPlaysInMemoryAndWritesNoFile) {
     EXPECT_TRUE(said) << contentOf(dir / "game.err");
     std::this_thread::sleep_for(1s); // the menu is up and has written its defaults
     EXPECT_TRUE(game.running()) << contentOf(dir / "game.err");
-    game.signal(SIGTERM);
-    ASSERT_TRUE(game.waitFor(20s));
+    ASSERT_TRUE(endGame(game));
     EXPECT_EQ(workingDir.names(), std::vector<std::string>{});
     const auto lines = linesOf(contentOf(dir / "game.err"));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("no data folder") != std::string::npos; }),
               1);
+}
+
+// The data folder is found as the XDG base directory rules say: a relative
+// XDG_DATA_HOME or HOME is ignored, so that the store never lands under
+// whatever folder the game was started from.
+TEST(DesktopGame, RelativeDataFoldersAreIgnored) {
+    struct Case {
+        const char* what;
+        std::string xdgDataHome, home; // "" unset; "/" starts the test's own folder
+        std::string store;             // under the test's folder; "" in memory
+    } cases[] = {
+        {"a relative XDG_DATA_HOME", "data", "/home", "home/.local/share/qxr/plonkaro/plonkaro.sqlite"},
+        {"a relative XDG_DATA_HOME, no HOME", "./data", "", ""},
+        {"a relative HOME", "", "home", ""},
+        {"both relative", "data", "home", ""},
+        {"an absolute XDG_DATA_HOME, a relative HOME", "/data", "home", "data/qxr/plonkaro/plonkaro.sqlite"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        TempFolder workingDir;
+        const auto inTest = [&](const std::string& value) {
+            return value.size() > 0 && value[0] == '/' ? dir.path().string() + value : value;
+        };
+        ChildProcess game = startGame({{"XDG_DATA_HOME", inTest(c.xdgDataHome)}, {"HOME", inTest(c.home)}},
+                                      workingDir.path(), dir / "game.err");
+        if (c.store.empty()) {
+            bool said = false;
+            for (int i = 0; i < 1000 && !said && game.running(); ++i) {
+                said = contentOf(dir / "game.err").find("no data folder") != std::string::npos;
+                if (!said) std::this_thread::sleep_for(20ms);
+            }
+            EXPECT_TRUE(said) << c.what << ": " << contentOf(dir / "game.err");
+        } else {
+            EXPECT_TRUE(lockIsHeld((dir / c.store).string() + ".lock", 20s))
+                << c.what << ": " << contentOf(dir / "game.err");
+        }
+        const auto status = endGame(game);
+        ASSERT_TRUE(status) << c.what;
+        EXPECT_TRUE(status->exitedWith(0)) << c.what << ": " << *status << " " << contentOf(dir / "game.err");
+        EXPECT_EQ(workingDir.names(), std::vector<std::string>{}) << c.what;
+        if (!c.store.empty()) {
+            EXPECT_NE(contentOf(dir / c.store).find("SQLite format 3"), std::string::npos) << c.what;
+        }
+    }
 }
 
 } // namespace

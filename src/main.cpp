@@ -98,8 +98,8 @@ private:
 };
 
 // The program, started, and the pictures of its first frame, made on a
-// thread of their own while SDL opens the display, the window and its
-// renderer: none of that needs them, and painting is most of a start.
+// thread of their own while SDL opens the window and its renderer: neither
+// needs them, and painting is most of a start.
 struct Prepared {
     std::unique_ptr<Program> program;
     PaintBatch firstFrame;
@@ -255,14 +255,19 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
     }
-    StartingSystem system;
-    std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
     SdlSession sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n",
                      SDL_GetError());
         return 1;
     }
+    // The program is prepared only once SDL has started: on X11, starting
+    // the video sets the whole process's C locale to the environment's and
+    // back (for the input method), and setlocale is no call to make while
+    // another thread runs: that thread, and every paint helper it starts
+    // meanwhile, reads the locale being replaced.
+    StartingSystem system;
+    std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,

@@ -3,14 +3,18 @@
 #include "support/Programs.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace plonkaro {
 namespace {
@@ -191,6 +195,96 @@ TEST(DesktopGame, RelativeDataFoldersAreIgnored) {
         if (!c.store.empty()) {
             EXPECT_NE(contentOf(dir / c.store).find("SQLite format 3"), std::string::npos) << c.what;
         }
+    }
+}
+
+// An X server of the test's own (Xvfb, on a display number it picks
+// itself), so that the game starts as on a desktop: SDL's X11 video, not
+// the dummy driver of the other tests.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        test_support::Launch launch;
+        launch.argv = {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+        launch.output = test_support::Stream::pipe();
+        launch.error = test_support::Stream::null();
+        try {
+            server_.emplace(std::move(launch));
+        } catch (const std::system_error&) {
+            return; // no Xvfb here
+        }
+        // It writes its display number once it takes connections.
+        std::string number;
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
+            pollfd ready{server_->output(), POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            char buffer[32];
+            const ssize_t got = ::read(server_->output(), buffer, sizeof buffer);
+            if (got <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    // ":N", or empty when no server could be started.
+    const std::string& name() const { return name_; }
+
+private:
+    std::optional<ChildProcess> server_; // killed when the display goes
+    std::string name_;
+};
+
+// Threads that keep the cores busy while they live, as other tests do on a
+// loaded machine: the game's start-up threads then interleave differently.
+class BusyCores {
+public:
+    explicit BusyCores(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            threads_.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop_) spin = spin + 1;
+            });
+        }
+    }
+    ~BusyCores() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// The game started again and again on an X display, beside busy cores,
+// stays within a bound far above what a start takes (some 120 MB with a
+// software GL renderer): a start whose threads trip over each other has
+// grown past 1.5 GB.
+TEST(DesktopGame, StartsOnADisplayAgainAndAgainWithinItsMemory) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb to start the game on";
+    constexpr long kMostKb = 1024 * 1024;
+    constexpr int kStarts = 8;
+    const BusyCores load(std::max(2u, std::thread::hardware_concurrency() / 4));
+    for (int start = 0; start < kStarts; ++start) {
+        TempFolder dir;
+        const auto storeFile = dir / "data" / "qxr" / "plonkaro" / "plonkaro.sqlite";
+        ChildProcess game = startGame(
+            {{"XDG_DATA_HOME", (dir / "data").string()}, {"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", ""}},
+            dir.path(), dir / "game.err");
+        // Started and painted: the menu has written its defaults.
+        for (int i = 0; i < 500 && game.running() && contentOf(storeFile).find("allePunkte") == std::string::npos &&
+                        contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;
+             ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+        std::this_thread::sleep_for(500ms); // its first frames
+        const auto status = endGame(game);
+        ASSERT_TRUE(status) << "start " << start;
+        EXPECT_TRUE(status->exitedWith(0))
+            << "start " << start << ": " << *status << " " << contentOf(dir / "game.err");
+        EXPECT_GT(status->peakKb, 0) << "start " << start;
+        EXPECT_LT(status->peakKb, kMostKb) << "start " << start << ": " << contentOf(dir / "game.err");
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -233,6 +234,40 @@ private:
     std::optional<ChildProcess> server_; // killed when the display goes
     std::string name_;
 };
+
+// On X11, SDL's start sets the process's C locale to the environment's and
+// back. setlocale is no call to make while other threads run (each reads
+// the locale as it is replaced, and a thread started meanwhile keeps the
+// other locale's tables), so the game runs none of its own threads then.
+TEST(DesktopGame, RunsNoThreadOfItsOwnWhileSdlSetsTheLocale) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb to start the game on";
+    TempFolder dir;
+    const auto storeFile = dir / "data" / "qxr" / "plonkaro" / "plonkaro.sqlite";
+    std::map<std::string, std::string> environment{{"XDG_DATA_HOME", (dir / "data").string()},
+                                                   {"DISPLAY", display.name()},
+                                                   {"SDL_VIDEODRIVER", ""},
+                                                   {"LANG", "C.UTF-8"},
+                                                   {"LD_PRELOAD", PLONKARO_LOCALE_WATCH},
+                                                   {"PLONKARO_LOCALE_LOG", (dir / "locale.log").string()}};
+    // AddressSanitizer wants its own library first; this one only watches.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+    ChildProcess game = startGame(environment, dir.path(), dir / "game.err");
+    for (int i = 0; i < 500 && game.running() && contentOf(storeFile).find("allePunkte") == std::string::npos &&
+                    contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;
+         ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    const auto status = endGame(game);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exitedWith(0)) << *status << " " << contentOf(dir / "game.err");
+    const auto calls = linesOf(contentOf(dir / "locale.log"));
+    // SDL's X11 video sets the locale to the environment's: the watch saw it.
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "setlocale \"\" beside 0"), calls.end())
+        << contentOf(dir / "locale.log");
+    for (const std::string& call : calls) EXPECT_TRUE(call.ends_with(" beside 0")) << call;
+}
 
 // Threads that keep the cores busy while they live, as other tests do on a
 // loaded machine: the game's start-up threads then interleave differently.

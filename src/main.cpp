@@ -266,9 +266,9 @@ int main(int, char**) {
     // back (for the input method), and setlocale is no call to make while
     // another thread runs: that thread, and every paint helper it starts
     // meanwhile, reads the locale being replaced.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     StartingSystem system;
     std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

@@ -7,6 +7,7 @@ plonkaro_packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb
 )
 
 # Installs what is missing of the given packages, or says how to.

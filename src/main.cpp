@@ -8,6 +8,8 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/render/PointerInput.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/DataFolder.h"
+#include "platform/runtime/MessageBox.h"
 #include "platform/runtime/SdlSystem.h"
 #include "platform/store/MemoryBackend.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -20,6 +22,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -46,15 +49,18 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-// The store's file in the platform's data folder, or nullopt when SDL
-// knows of none: the store then lives in memory rather than in whatever
-// the current directory happens to be.
-std::optional<std::filesystem::path> storeFile() {
-    char* dir = SDL_GetPrefPath("qxr", "plonkaro");
-    if (!dir) return std::nullopt;
-    std::filesystem::path path = std::filesystem::path(dir) / "plonkaro.sqlite";
-    SDL_free(dir);
-    return path;
+// The store's file in the user's data folder, or nullopt when there is
+// none: the store then lives in memory rather than in whatever the current
+// directory happens to be.
+std::optional<std::filesystem::path> storeFile(std::string& problem) {
+    const auto dataHome = userDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!dataHome) {
+        problem = "neither XDG_DATA_HOME nor HOME is an absolute path";
+        return std::nullopt;
+    }
+    const auto folder = makeAppFolder(*dataHome, "qxr", "plonkaro", problem);
+    if (!folder) return std::nullopt;
+    return *folder / "plonkaro.sqlite";
 }
 
 bool noDisplay() {
@@ -94,8 +100,8 @@ private:
 };
 
 // The program, started, and the pictures of its first frame, made on a
-// thread of their own while SDL opens the display, the window and its
-// renderer: none of that needs them, and painting is most of a start.
+// thread of their own while SDL opens the window and its renderer: neither
+// needs them, and painting is most of a start.
 struct Prepared {
     std::unique_ptr<Program> program;
     PaintBatch firstFrame;
@@ -240,12 +246,14 @@ int main(int, char**) {
 #endif
     // The store is claimed first: a second copy of the game leaves it, and
     // everything else, untouched.
-    const auto file = storeFile();
+    std::string noFolder;
+    const auto file = storeFile(noFolder);
     std::optional<StoreFileLock> lock;
     if (file) {
         lock.emplace(*file);
         if (lock->state() == StoreFileLock::State::HeldByOther) {
             std::fprintf(stderr, "plonkaro: Plonkaro is already running (its store %s is in use)\n", file->c_str());
+            showMessageBox("Plonkaro", "Plonkaro läuft bereits.");
             return 1;
         }
         if (lock->state() == StoreFileLock::State::Unavailable) {
@@ -254,14 +262,12 @@ int main(int, char**) {
         }
     } else {
         std::fprintf(stderr, "plonkaro: no data folder (%s); playing with a store in memory, nothing is saved\n",
-                     SDL_GetError());
+                     noFolder.c_str());
     }
     if (noDisplay()) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
     }
-    StartingSystem system;
-    std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
     SdlSession sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n",
@@ -269,7 +275,14 @@ int main(int, char**) {
         tellOfAStoreSetAside(prepared);
         return 1;
     }
+    // The program is prepared only once SDL has started: on X11, starting
+    // the video sets the whole process's C locale to the environment's and
+    // back (for the input method), and setlocale is no call to make while
+    // another thread runs: that thread, and every paint helper it starts
+    // meanwhile, reads the locale being replaced.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    StartingSystem system;
+    std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

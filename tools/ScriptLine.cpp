@@ -1,6 +1,7 @@
 #include "ScriptLine.h"
 
 #include "ScriptError.h"
+#include "platform/store/JsonNesting.h"
 #include "views/ViewClasses.h"
 
 #include <charconv>
@@ -56,6 +57,30 @@ Vec2 stagePoint(const std::string& x, const std::string& y, const ScriptLimits& 
     return {static_cast<float>(inRange(x, "x", -w, 2 * w)), static_cast<float>(inRange(y, "y", -h, 2 * h))};
 }
 
+// The line up to its comment: a '#' starts one, but not inside a JSON
+// string ("a#b" is a value, not the start of a comment).
+std::string_view withoutComment(std::string_view line) {
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '#') {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
 void expectArgs(const std::vector<std::string>& w, std::size_t count) {
     if (w.size() != count + 1) {
         throw ScriptError("'" + w[0] + "' takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
@@ -69,7 +94,7 @@ ScriptLine ScriptLine::parse(std::string_view text, const ScriptLimits& limits) 
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
         throw ScriptError("a NUL byte at column " + std::to_string(nul + 1));
     }
-    const std::string_view line = text.substr(0, text.find('#'));
+    const std::string_view line = withoutComment(text);
     const auto w = words(line);
     ScriptLine parsed;
     if (w.empty()) return parsed;
@@ -98,6 +123,12 @@ ScriptLine ScriptLine::parse(std::string_view text, const ScriptLimits& limits) 
         if (w.size() < 3) throw ScriptError("'set' takes a key and a JSON value");
         const std::size_t keyAt = line.find(w[1], line.find("set") + 3);
         const std::string valueText(line.substr(keyAt + w[1].size()));
+        // Writing the value and printing it recurse once per level: a value
+        // nested deeper than the store reads would overflow the stack.
+        if (!nestsWithin(valueText, ScriptLimits::kDeepestValue)) {
+            throw ScriptError("JSON value nested deeper than " + std::to_string(ScriptLimits::kDeepestValue) +
+                              " levels");
+        }
         try {
             parsed.value = nlohmann::json::parse(valueText);
         } catch (const nlohmann::json::exception&) {

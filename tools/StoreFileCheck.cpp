@@ -1,5 +1,7 @@
 #include "StoreFileCheck.h"
 
+#include "platform/store/sqlite/ForeignDatabase.h"
+
 #include <array>
 #include <fstream>
 #include <string_view>
@@ -30,6 +32,16 @@ std::optional<std::string> whyNotAStoreFile(const std::filesystem::path& file) {
     if (static_cast<std::size_t>(in.gcount()) != head.size() ||
         std::string_view(head.data(), head.size()) != kSqliteHeader) {
         return std::string("it is not an SQLite database");
+    }
+    if (const auto tables = tablesOfAnotherProgram(file); !tables.empty()) {
+        std::string names;
+        for (std::string t : tables) {
+            for (char& c : t) {
+                if (static_cast<unsigned char>(c) < 0x20) c = '?'; // the refusal stays one line
+            }
+            names += (names.empty() ? "" : ", ") + t;
+        }
+        return "it is another program's database (tables " + names + ", no store table)";
     }
     return std::nullopt;
 }

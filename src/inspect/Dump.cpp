@@ -1,5 +1,6 @@
 #include "Dump.h"
 
+#include "ShownText.h"
 #include "app/SavingNotice.h"
 
 #include "platform/audio/RecordingAudio.h"
@@ -27,6 +28,16 @@ Json soundJson(RecordingAudio& audio) {
             {"jingle", audio.isPlaying("jingle")},
             {"stopAll", audio.stopAllCount()},
             {"log", log}};
+}
+
+// Every key of the store with its value. A key is whatever bytes a writer
+// put there (another program, a script); the values have been read as JSON,
+// which holds only valid UTF-8.
+Json storeJson(const Store& store) {
+    Json all = store.all();
+    Json out = Json::object();
+    for (auto it = all.begin(); it != all.end(); ++it) out[shownText(it.key())] = std::move(it.value());
+    return out;
 }
 
 Json controlsJson(Program& program) {
@@ -117,7 +128,7 @@ Json dump(Program& program, const DeviceRequests& device, std::uint64_t seed) {
         {"transition", nav.transitionRunning()},
         {"quit", device.quit},
         {"keepAwake", device.keepAwake},
-        {"store", program.store().all()},
+        {"store", storeJson(program.store())},
         {"sound", soundJson(program.audio())},
         {"ads",
          {{"unit", ads.unitId().empty() ? Json(nullptr) : Json(ads.unitId())},

@@ -2,6 +2,7 @@
 // out of range, a script that is bad anywhere, a --store path that is not
 // a store, and a run that could save nothing.
 
+#include "store/StoreTestSupport.h"
 #include "support/Files.h"
 #include "support/RunScript.h"
 #include "support/TempFolder.h"
@@ -51,11 +52,68 @@ TEST(ScriptChecks, ArgumentsOutOfRangeAreBadLinesNotHangsOrNaN) {
         {"open Game\nsolve 1e12\n", "line 2: duration 1e12 out of range (1 to 3600000)"},
         {"dump\nwa\0it 5\n"s, "line 2: a NUL byte at column 3"},
         {"\0\n"s, "line 1: a NUL byte at column 1"},
+        // Storing or printing a value recurses once per level.
+        {"set deep " + std::string(60000, '[') + std::string(60000, ']') + "\n",
+         "line 1: JSON value nested deeper than 100 levels"},
+        {"set deep " + std::string(101, '{') + "\n", "line 1: JSON value nested deeper than 100 levels"},
+        {"set sound \"a#b\n", "line 1: bad JSON value ' \"a#b'"},
     };
     for (const Case& c : cases) {
         const auto run = runScript(c.script);
         EXPECT_EQ(run.exitStatus, 2) << c.script;
         EXPECT_NE(run.stderrText.find(c.message), std::string::npos) << c.script << " -> " << run.stderrText;
+    }
+}
+
+// `set` takes the whole value up to a comment; a '#' inside a JSON string
+// is part of the value, one outside starts the comment.
+TEST(ScriptChecks, SetStoresTheValueUpToItsComment) {
+    struct Case {
+        std::string line;
+        const char* key;
+        nlohmann::json stored;
+    } cases[] = {
+        {R"(set sound "a#b")", "sound", "a#b"},
+        {R"(set sound "a#b" # and a comment)", "sound", "a#b"},
+        {R"(set sound "say \"#1\"" #"quoted")", "sound", "say \"#1\""},
+        {R"(set sound "back\\" # "a#b")", "sound", "back\\"},
+        {R"(set animals ["hund#1", "katze"]#)", "animals", {"hund#1", "katze"}},
+        {"set sound 5 # \"", "sound", 5},
+    };
+    for (const Case& c : cases) {
+        const auto run = runScript(c.line + "\ndump\n");
+        ASSERT_EQ(run.exitStatus, 0) << c.line << " -> " << run.stderrText;
+        EXPECT_EQ(run.dumps.at(0)["store"][c.key], c.stored) << c.line;
+    }
+    // As deep as the store reads is still a value.
+    const auto run = runScript("set deep " + std::string(100, '[') + std::string(100, ']') + "\ndump\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_TRUE(run.dumps.at(0)["store"]["deep"].is_array());
+}
+
+// A key is whatever bytes its writer chose; one that is no valid UTF-8 is
+// printed with those bytes escaped, and the rest of the dump goes on.
+TEST(ScriptChecks, DumpShowsAKeyOfInvalidUtf8Escaped) {
+    struct Case {
+        std::string key;
+        std::string shown;
+    } cases[] = {
+        {"a\xFF"
+         "b",
+         "a\\xFFb"},
+        {"\xC3", "\\xC3"},                            // cut short at the end
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"}, // valid UTF-8 stays
+    };
+    for (const Case& c : cases) {
+        const auto run = runScript("set " + c.key + " 7\nset plain 1\ndump\n");
+        ASSERT_EQ(run.exitStatus, 0) << c.shown << " -> " << run.stderrText;
+        ASSERT_EQ(run.dumps.size(), 1u) << c.shown;
+        const nlohmann::json& store = run.dumps[0]["store"];
+        EXPECT_EQ(store.value(c.shown, nlohmann::json()), 7) << c.shown << " in " << store.dump();
+        EXPECT_EQ(store.value("plain", nlohmann::json()), 1) << c.shown;
     }
 }
 
@@ -99,19 +157,21 @@ TEST(ScriptChecks, AStorePathThatIsNotAStoreFileIsRefusedAndLeftAsItIs) {
         std::string bytes; // the file's contents; none: a folder
         bool folder;
     } cases[] = {
-        {"a text file", "my own notes\n", false},
-        {"zeros", std::string(4096, '\0'), false},
-        {"a header cut short", "SQLite format", false},
-        {"a folder", "", true},
+        {"a text file", "my own notes\n", false},       {"zeros", std::string(4096, '\0'), false},
+        {"a header cut short", "SQLite format", false}, {"a folder", "", true},
+        {"another program's database", "", false},
     };
     for (const Case& c : cases) {
         Scratch scratch;
         const fs::path path = scratch.dir / "mine";
         if (c.folder) {
             fs::create_directory(path);
+        } else if (c.bytes.empty()) {
+            test_support::RawDatabase(path).exec("CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine')");
         } else {
             std::ofstream(path, std::ios::binary) << c.bytes;
         }
+        const std::string before = c.folder ? "" : contentOf(path);
         const auto run = runScript("dump\n", scratch.storeOption(path));
         EXPECT_EQ(run.exitStatus, 2) << c.what;
         EXPECT_NE(run.stderrText.find("--store " + path.string() + ": "), std::string::npos)
@@ -119,20 +179,38 @@ TEST(ScriptChecks, AStorePathThatIsNotAStoreFileIsRefusedAndLeftAsItIs) {
         EXPECT_TRUE(run.dumps.empty()) << c.what;
         EXPECT_EQ(scratch.names(), std::vector<std::string>{"mine"}) << c.what;
         if (!c.folder) {
-            EXPECT_EQ(contentOf(path), c.bytes) << c.what;
+            EXPECT_EQ(contentOf(path), before) << c.what;
         } else {
             EXPECT_TRUE(fs::is_empty(path)) << c.what;
         }
     }
 }
 
-TEST(ScriptChecks, AnEmptyFileBecomesTheStore) {
+TEST(ScriptChecks, AnEmptyFileOrDatabaseBecomesTheStore) {
+    for (const bool database : {false, true}) {
+        Scratch scratch;
+        const fs::path path = scratch.dir / "new.sqlite";
+        if (database) {
+            test_support::RawDatabase(path).exec("PRAGMA user_version = 3"); // a database with no tables
+        } else {
+            std::ofstream(path).close();
+        }
+        const auto run = runScript("set allePunkte 7\n", scratch.storeOption(path));
+        ASSERT_EQ(run.exitStatus, 0) << database << " " << run.stderrText;
+        EXPECT_EQ(test_support::RawDatabase(path).single("SELECT value FROM store WHERE key = 'allePunkte'"), "7")
+            << database;
+    }
+}
+
+// A store that also holds tables of another program stays a store.
+TEST(ScriptChecks, AStoreWithTablesOfOthersBesideIsUsed) {
     Scratch scratch;
-    const fs::path path = scratch.dir / "new.sqlite";
-    std::ofstream(path).close();
-    const auto run = runScript("set allePunkte 7\n", scratch.storeOption(path));
+    const fs::path path = scratch.dir / "store.sqlite";
+    ASSERT_EQ(runScript("set allePunkte 7\n", scratch.storeOption(path)).exitStatus, 0);
+    test_support::RawDatabase(path).exec("CREATE TABLE notes(body TEXT)");
+    const auto run = runScript("dump\n", scratch.storeOption(path));
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    EXPECT_EQ(contentOf(path).substr(0, 16), "SQLite format 3\0"s);
+    EXPECT_EQ(run.dumps.at(0)["store"].value("allePunkte", nlohmann::json()), 7);
 }
 
 TEST(ScriptChecks, ARunThatCouldSaveNothingFails) {

@@ -4,7 +4,9 @@ namespace plonkaro::test_support {
 
 namespace {
 
-const std::map<std::string, std::string> kNoDevices{{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
+// A message box would wait for a click: its text goes to stderr instead.
+const std::map<std::string, std::string> kNoDevices{
+    {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}, {"PLONKARO_MESSAGE_BOX", "stderr"}};
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The two programs that tests start as children: the headless runner and
-// the desktop game, as built beside the tests, with no sound device and no
-// display.
+// the desktop game, as built beside the tests, with no sound device, no
+// display and no message box (its text goes to standard error).
 
 #include "ChildProcess.h"
 

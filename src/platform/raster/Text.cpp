@@ -29,18 +29,30 @@ std::mutex& fontLibraryTurn() {
 
 // Keeps SDL_ttf initialised while it lives. SDL_ttf counts its users, so
 // several engines may live at once and the last one out shuts it down.
+//
+// It also holds SDL's pixel format of the surfaces that text is rendered
+// into. SDL shares one format object among all surfaces of a format and
+// frees it with the last of them; held here, it is made once, before an
+// engine's thread paints, rather than freed and made again by whichever
+// painting thread draws a text next (under a spin lock of SDL's own that
+// ThreadSanitizer cannot see, so that it would report a race).
 class TtfLibrary {
 public:
     TtfLibrary() {
         const std::lock_guard<std::mutex> turn(fontLibraryTurn());
         if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+        textFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     }
     ~TtfLibrary() {
         const std::lock_guard<std::mutex> turn(fontLibraryTurn());
+        SDL_FreeFormat(textFormat_);
         TTF_Quit();
     }
     TtfLibrary(const TtfLibrary&) = delete;
     TtfLibrary& operator=(const TtfLibrary&) = delete;
+
+private:
+    SDL_PixelFormat* textFormat_ = nullptr;
 };
 
 struct FontCloser {

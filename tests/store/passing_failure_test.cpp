@@ -3,6 +3,7 @@
 #include "platform/store/Store.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/store/sqlite/StoreFile.h"
+#include "platform/store/sqlite/StoreFileLock.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -342,6 +343,41 @@ TEST(PassingFailure, ChangesMadeMeanwhileAreMadeAgainOnWhatTheFileHolds) {
     EXPECT_EQ(store.all(), expected);
     EXPECT_EQ(Store(openSqliteBackend(file)).all(), expected);
     EXPECT_EQ(Store(openSqliteBackend(file)).table("rating").read("events"), Json(11));
+}
+
+// A start as root leaves an empty log and index beside a player's store that
+// the player may not write, and SQLite would open the store read-only for
+// good. The game that holds the store's lock removes them and saves; one
+// without the lock (another copy may have them open) leaves them as they are.
+TEST(PassingFailure, EmptyJournalsOfAnotherUserAreMadeAfreshByTheLockHolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to leave files of another user beside the store";
+    for (const bool holdsLock : {true, false}) {
+        SCOPED_TRACE(holdsLock ? "holding the lock" : "without the lock");
+        TempFolder dir;
+        const auto file = dir / "store.db";
+        makeHealthyStore(file);
+        for (const fs::path& path : {dir.path(), file}) {
+            if (::chown(path.c_str(), 65534, 65534) != 0) FAIL() << "chown " << path;
+        }
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const fs::path journal = file.string() + suffix;
+            test_support::writeFile(journal, "");
+            fs::permissions(journal, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::others_read);
+        }
+        const ChildRun run = runInChild([&](Json& seen) {
+            becomeAnotherUser();
+            std::optional<StoreFileLock> lock;
+            if (holdsLock) lock.emplace(file);
+            Store store(openSqliteBackend(file));
+            store.write("allePunkte", 500);
+            seen["saving"] = store.saving();
+        });
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(run.seen["saving"], holdsLock) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(Store(openSqliteBackend(file)).read("allePunkte"), Json(holdsLock ? 500 : 120));
+    }
 }
 
 // A first start on a full disk leaves nothing under the store's name (a

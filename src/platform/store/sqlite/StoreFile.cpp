@@ -1,5 +1,6 @@
 #include "StoreFile.h"
 
+#include "StoreFileLock.h"
 #include "platform/store/StoreReport.h"
 
 #include <fcntl.h>
@@ -88,6 +89,29 @@ void matchJournalModes(const std::filesystem::path& file) {
             ::chmod(journal.c_str(), database.st_mode & 07777);
         }
     }
+}
+
+// A start as another user (root) leaves a write-ahead log and its index
+// that this user may not write, and SQLite then opens the store read-only
+// for good. While this process holds the store's lock no other copy of the
+// game has the file open, and an empty log holds nothing: both are removed,
+// and SQLite makes them afresh with this user's rights. A log with content
+// holds commits and is left alone.
+void replaceForeignEmptyJournals(const std::filesystem::path& file) {
+    if (!StoreFileLock::heldHere(file) || ::access(file.c_str(), W_OK) != 0) return;
+    const auto wal = withSuffix(file, "-wal");
+    const auto shm = withSuffix(file, "-shm");
+    auto foreign = [](const std::filesystem::path& journal) {
+        return ::access(journal.c_str(), F_OK) == 0 && ::access(journal.c_str(), W_OK) != 0;
+    };
+    if (!foreign(wal) && !foreign(shm)) return;
+    std::error_code error;
+    const bool walEmpty = !taken(wal) || std::filesystem::file_size(wal, error) == 0;
+    if (error || !walEmpty) return;
+    std::filesystem::remove(wal, error);
+    std::filesystem::remove(shm, error);
+    reportStoreProblem("removed the empty journal files beside " + file.string() +
+                       " that this user could not write; they are made afresh");
 }
 
 // Reads the whole file once: a file that is not a database, or whose pages
@@ -203,6 +227,7 @@ bool saysDamaged(int resultCode) {
 std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int busyTimeoutMs, OpenFailure& failure) {
     if (!taken(file) && !createStoreFile(file, failure)) return std::nullopt;
     if (!checkBeforeOpening(file, failure)) return std::nullopt;
+    replaceForeignEmptyJournals(file);
     matchJournalModes(file);
     std::string problem;
     int code = 0;

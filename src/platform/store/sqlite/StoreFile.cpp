@@ -161,16 +161,18 @@ std::optional<OpenedStore> prepare(sqlite::Database db, OpenFailure& failure) {
     // and taken over in place; a database without one gets one beside its
     // other tables. Nothing of the file is set aside for its shape.
     std::string problem;
-    std::string adopted;
+    KeyValueTable::Adoption adopted;
     auto table = KeyValueTable::open(db.get(), kStoreTableName, problem, &adopted);
     if (!table) {
         failFromSqlite(failure, db.get(), problem);
         return std::nullopt;
     }
-    if (!adopted.empty())
-        reportStoreProblem("in the store file " + std::string(sqlite3_db_filename(db.get(), "main")) + ": " + adopted);
+    const std::string file = sqlite3_db_filename(db.get(), "main");
+    if (!adopted.sentence.empty()) reportStoreProblem("in the store file " + file + ": " + adopted.sentence);
+    std::optional<std::string> keptAside;
+    if (adopted.unreadKeptAs) keptAside = file + " (Tabelle " + *adopted.unreadKeptAs + ")";
     if (!takesWrites(db.get(), failure)) return std::nullopt;
-    return OpenedStore{std::move(db), std::move(table)};
+    return OpenedStore{std::move(db), std::move(table), std::move(keptAside)};
 }
 
 void removeWithCompanions(const std::filesystem::path& file) {

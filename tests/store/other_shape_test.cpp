@@ -134,5 +134,32 @@ TEST(OtherShape, AViewsDefinitionIsKept) {
     EXPECT_EQ(raw.single("SELECT type FROM sqlite_master WHERE name = 'store'"), "table");
 }
 
+// A store table with nothing to read in it (its key or value column gone)
+// is kept in the file, and where it is kept is said for the player, as a
+// file set aside is; a table that was read is not.
+TEST(OtherShape, AStoreTableWithNothingToReadIsNamedForThePlayer) {
+    const struct {
+        const char* sql;
+        bool told;
+    } cases[] = {
+        {"CREATE TABLE store(kez TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); INSERT INTO store VALUES ('a', '1')",
+         true},
+        {"CREATE TABLE store(key TEXT, value TEXT, note TEXT); INSERT INTO store VALUES ('a', '1', 'x')", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TempFolder dir;
+        const auto file = dir / "store.db";
+        { RawDatabase(file).exec(c.sql); }
+        std::optional<std::string> told;
+        stderrLinesOf([&] { told = Store(openSqliteBackend(file)).keptAside(); });
+        ASSERT_EQ(told.has_value(), c.told);
+        if (!told) continue;
+        const auto kept = RawDatabase(file).single("SELECT name FROM sqlite_master WHERE name LIKE 'store_corrupt_%'");
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(*told, file.string() + " (Tabelle " + *kept + ")");
+    }
+}
+
 } // namespace
 } // namespace plonkaro

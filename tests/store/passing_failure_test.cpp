@@ -3,6 +3,7 @@
 #include "platform/store/Store.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/store/sqlite/StoreFile.h"
+#include "platform/store/sqlite/StoreFileLock.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -342,6 +343,96 @@ TEST(PassingFailure, ChangesMadeMeanwhileAreMadeAgainOnWhatTheFileHolds) {
     EXPECT_EQ(store.all(), expected);
     EXPECT_EQ(Store(openSqliteBackend(file)).all(), expected);
     EXPECT_EQ(Store(openSqliteBackend(file)).table("rating").read("events"), Json(11));
+}
+
+// Should the file fail again while the changes of the meantime are made
+// again on it (here the disk fills up at the commit), the game plays on from
+// what the file holds with those changes made on it, and keeps them all for
+// the next try, which lands them.
+TEST(PassingFailure, AFailureWhileChangesAreMadeAgainKeepsThemAll) {
+    TempFolder dir;
+    const auto file = dir / "store.db";
+    makeHealthyStore(file);
+    const ChildRun run = runInChild([&](Json& seen) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        Store store(openSqliteBackend(file));
+        auto count = [&] {
+            store.update([](Store& s) { s.write("winner", s.read("winner").value_or(0).get<int>() + 1); });
+        };
+        // The other connection stays open, so that its commit stays in the log.
+        RawDatabase other(file);
+        other.exec("BEGIN IMMEDIATE");
+        count();
+        count();
+        other.exec("INSERT OR REPLACE INTO store VALUES ('winner', '5')");
+        other.exec("COMMIT");
+        // No room for what the commit would add to the log.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{static_cast<rlim_t>(fs::file_size(fs::path(file.string() + "-wal"))), limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        store.write("sound", "aus");
+        seen["savingWhileFull"] = store.saving();
+        seen["waitingWhileFull"] = store.changesWaiting();
+        seen["winnerWhileFull"] = store.read("winner").value_or(nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        count();
+        seen["saving"] = store.saving();
+        seen["waiting"] = store.changesWaiting();
+    });
+    ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.seen["savingWhileFull"], false) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.seen["waitingWhileFull"], 3);
+    EXPECT_EQ(run.seen["winnerWhileFull"], 7);
+    // The file did take writes again, and failed while the changes were made again on it.
+    const auto again = std::find_if(run.lines.begin(), run.lines.end(),
+                                    [](const std::string& l) { return l.find("takes writes again") != l.npos; });
+    ASSERT_NE(again, run.lines.end()) << ::testing::PrintToString(run.lines);
+    EXPECT_NE(
+        std::find_if(again, run.lines.end(), [](const std::string& l) { return l.find("cannot save") != l.npos; }),
+        run.lines.end())
+        << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.seen["saving"], true) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.seen["waiting"], 0);
+    const Json stored = Store(openSqliteBackend(file)).all();
+    EXPECT_EQ(stored["winner"], 8);
+    EXPECT_EQ(stored["sound"], "aus");
+    EXPECT_EQ(stored["allePunkte"], 120);
+}
+
+// A start as root leaves an empty log and index beside a player's store that
+// the player may not write, and SQLite would open the store read-only for
+// good. The game that holds the store's lock removes them and saves; one
+// without the lock (another copy may have them open) leaves them as they are.
+TEST(PassingFailure, EmptyJournalsOfAnotherUserAreMadeAfreshByTheLockHolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to leave files of another user beside the store";
+    for (const bool holdsLock : {true, false}) {
+        SCOPED_TRACE(holdsLock ? "holding the lock" : "without the lock");
+        TempFolder dir;
+        const auto file = dir / "store.db";
+        makeHealthyStore(file);
+        for (const fs::path& path : {dir.path(), file}) {
+            if (::chown(path.c_str(), 65534, 65534) != 0) FAIL() << "chown " << path;
+        }
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const fs::path journal = file.string() + suffix;
+            test_support::writeFile(journal, "");
+            fs::permissions(journal, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::others_read);
+        }
+        const ChildRun run = runInChild([&](Json& seen) {
+            becomeAnotherUser();
+            std::optional<StoreFileLock> lock;
+            if (holdsLock) lock.emplace(file);
+            Store store(openSqliteBackend(file));
+            store.write("allePunkte", 500);
+            seen["saving"] = store.saving();
+        });
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(run.seen["saving"], holdsLock) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(Store(openSqliteBackend(file)).read("allePunkte"), Json(holdsLock ? 500 : 120));
+    }
 }
 
 // A first start on a full disk leaves nothing under the store's name (a

@@ -31,6 +31,7 @@ void FileBackend::open() {
         }
     }
     if (opened) {
+        if (opened->keptAside) keptAside_ = opened->keptAside;
         db_ = std::make_unique<StoreDatabase>(std::move(*opened));
         return;
     }

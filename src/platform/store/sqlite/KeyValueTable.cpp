@@ -191,7 +191,7 @@ std::optional<std::string> KeyValueTable::adopt(sqlite3* db, const std::string& 
 }
 
 std::unique_ptr<KeyValueTable> KeyValueTable::open(sqlite3* db, const std::string& name, std::string& problem,
-                                                   std::string* adopted) {
+                                                   Adoption* adopted) {
     const auto layout = layoutOf(db, name, problem);
     if (!layout) return nullptr;
     const std::string table = sqlite::quoted(name);
@@ -199,13 +199,14 @@ std::unique_ptr<KeyValueTable> KeyValueTable::open(sqlite3* db, const std::strin
     if (layout->shape == Shape::Readable || layout->shape == Shape::Other) {
         const auto keptAs = adopt(db, name, *layout, problem);
         if (!keptAs) return nullptr;
-        if (adopted) {
-            *adopted = layout->shape == Shape::Readable
-                           ? "the " + std::string(layout->view ? "view " : "table ") + name +
-                                 " had another shape; its rows are read into a new table " + name +
-                                 ", and it is kept as " + *keptAs
-                           : "the table " + name + " had another shape, with no key and value to read; kept as " +
-                                 *keptAs + ", starting it empty";
+        if (adopted && layout->shape == Shape::Readable) {
+            adopted->sentence = "the " + std::string(layout->view ? "view " : "table ") + name +
+                                " had another shape; its rows are read into a new table " + name +
+                                ", and it is kept as " + *keptAs;
+        } else if (adopted) {
+            adopted->sentence = "the table " + name + " had another shape, with no key and value to read; kept as " +
+                                *keptAs + ", starting it empty";
+            adopted->unreadKeptAs = keptAs->substr(std::string("the table ").size());
         }
     }
 

@@ -40,11 +40,16 @@ public:
     // readable rows go into a new table of our form under its name, and it
     // is kept (a table renamed to "<name>_corrupt_<unix time>", a view's
     // definition as a row of the table "damaged"), so that nothing it held
-    // is lost and every later write fits. adopted, when given, says so in
-    // one sentence. The name must be a plain identifier. nullptr, with the
-    // reason, on failure.
+    // is lost and every later write fits. The name must be a plain
+    // identifier. nullptr, with the reason, on failure.
+    struct Adoption {
+        std::string sentence; // what was done, for stderr; empty when nothing was
+        // Set when nothing could be read from the table (no key or value
+        // column): the name it is kept under, for the player to be told.
+        std::optional<std::string> unreadKeptAs;
+    };
     static std::unique_ptr<KeyValueTable> open(sqlite3* db, const std::string& name, std::string& problem,
-                                               std::string* adopted = nullptr);
+                                               Adoption* adopted = nullptr);
 
     // The value text, or nullopt when the key is absent. problem is set when
     // the read failed (and the result is then nullopt too).

@@ -73,9 +73,9 @@ KeyValueTable* StoreDatabase::tableNamed(const std::string& name, std::string& p
     if (auto found = sideTables_.find(name); found != sideTables_.end()) return found->second.get();
     // A side table of another shape is taken over as the store's own table
     // is: its readable rows are kept, the table itself under another name.
-    std::string adopted;
+    KeyValueTable::Adoption adopted;
     auto table = KeyValueTable::open(db_.get(), name, problem, &adopted);
-    if (!adopted.empty()) reportStoreProblem(adopted);
+    if (!adopted.sentence.empty()) reportStoreProblem(adopted.sentence);
     if (!table) {
         problem = "cannot open the table " + name + ": " + problem;
         return nullptr;

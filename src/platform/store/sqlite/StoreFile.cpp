@@ -1,5 +1,6 @@
 #include "StoreFile.h"
 
+#include "StoreFileLock.h"
 #include "platform/store/StoreReport.h"
 
 #include <fcntl.h>
@@ -90,6 +91,29 @@ void matchJournalModes(const std::filesystem::path& file) {
     }
 }
 
+// A start as another user (root) leaves a write-ahead log and its index
+// that this user may not write, and SQLite then opens the store read-only
+// for good. While this process holds the store's lock no other copy of the
+// game has the file open, and an empty log holds nothing: both are removed,
+// and SQLite makes them afresh with this user's rights. A log with content
+// holds commits and is left alone.
+void replaceForeignEmptyJournals(const std::filesystem::path& file) {
+    if (!StoreFileLock::heldHere(file) || ::access(file.c_str(), W_OK) != 0) return;
+    const auto wal = withSuffix(file, "-wal");
+    const auto shm = withSuffix(file, "-shm");
+    auto foreign = [](const std::filesystem::path& journal) {
+        return ::access(journal.c_str(), F_OK) == 0 && ::access(journal.c_str(), W_OK) != 0;
+    };
+    if (!foreign(wal) && !foreign(shm)) return;
+    std::error_code error;
+    const bool walEmpty = !taken(wal) || std::filesystem::file_size(wal, error) == 0;
+    if (error || !walEmpty) return;
+    std::filesystem::remove(wal, error);
+    std::filesystem::remove(shm, error);
+    reportStoreProblem("removed the empty journal files beside " + file.string() +
+                       " that this user could not write; they are made afresh");
+}
+
 // Reads the whole file once: a file that is not a database, or whose pages
 // are damaged (a truncated copy, say), is found here rather than at some
 // later read in the middle of play.
@@ -137,16 +161,18 @@ std::optional<OpenedStore> prepare(sqlite::Database db, OpenFailure& failure) {
     // and taken over in place; a database without one gets one beside its
     // other tables. Nothing of the file is set aside for its shape.
     std::string problem;
-    std::string adopted;
+    KeyValueTable::Adoption adopted;
     auto table = KeyValueTable::open(db.get(), kStoreTableName, problem, &adopted);
     if (!table) {
         failFromSqlite(failure, db.get(), problem);
         return std::nullopt;
     }
-    if (!adopted.empty())
-        reportStoreProblem("in the store file " + std::string(sqlite3_db_filename(db.get(), "main")) + ": " + adopted);
+    const std::string file = sqlite3_db_filename(db.get(), "main");
+    if (!adopted.sentence.empty()) reportStoreProblem("in the store file " + file + ": " + adopted.sentence);
+    std::optional<std::string> keptAside;
+    if (adopted.unreadKeptAs) keptAside = file + " (Tabelle " + *adopted.unreadKeptAs + ")";
     if (!takesWrites(db.get(), failure)) return std::nullopt;
-    return OpenedStore{std::move(db), std::move(table)};
+    return OpenedStore{std::move(db), std::move(table), std::move(keptAside)};
 }
 
 void removeWithCompanions(const std::filesystem::path& file) {
@@ -203,6 +229,7 @@ bool saysDamaged(int resultCode) {
 std::optional<OpenedStore> openStoreFile(const std::filesystem::path& file, int busyTimeoutMs, OpenFailure& failure) {
     if (!taken(file) && !createStoreFile(file, failure)) return std::nullopt;
     if (!checkBeforeOpening(file, failure)) return std::nullopt;
+    replaceForeignEmptyJournals(file);
     matchJournalModes(file);
     std::string problem;
     int code = 0;

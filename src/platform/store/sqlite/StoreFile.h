@@ -17,6 +17,9 @@ namespace plonkaro {
 struct OpenedStore {
     sqlite::Database db;
     std::unique_ptr<KeyValueTable> table;
+    // When the store table held nothing that could be read and was kept
+    // aside in the file: the file and the table's name, for the player.
+    std::optional<std::string> keptAside;
 };
 
 // Why a file could not be opened as the store. Only a damaged file (one

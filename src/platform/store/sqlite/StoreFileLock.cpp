@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -37,7 +39,26 @@ void removeAbandonedFreshFiles(const std::filesystem::path& storeFile) {
     for (const auto& path : abandoned) std::filesystem::remove(path, error);
 }
 
+// The store files whose lock this process holds, by their lock file.
+std::mutex heldMutex;
+std::set<std::filesystem::path>& held() {
+    static std::set<std::filesystem::path> files;
+    return files;
+}
+
+std::filesystem::path normalised(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::absolute(file, error).lexically_normal();
+}
+
+std::filesystem::path lockFileOf(std::filesystem::path storeFile) { return normalised(storeFile += ".lock"); }
+
 } // namespace
+
+bool StoreFileLock::heldHere(const std::filesystem::path& storeFile) {
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    return held().count(lockFileOf(storeFile)) != 0;
+}
 
 StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(storeFile) {
     file_ += ".lock";
@@ -50,6 +71,10 @@ StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(sto
     while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (rc == 0) {
         state_ = State::Held;
+        {
+            const std::lock_guard<std::mutex> guard(heldMutex);
+            held().insert(lockFileOf(storeFile));
+        }
         removeAbandonedFreshFiles(storeFile);
     } else if (errno == EWOULDBLOCK) {
         state_ = State::HeldByOther;
@@ -59,6 +84,10 @@ StoreFileLock::StoreFileLock(const std::filesystem::path& storeFile) : file_(sto
 }
 
 StoreFileLock::~StoreFileLock() {
+    if (state_ == State::Held) {
+        const std::lock_guard<std::mutex> guard(heldMutex);
+        held().erase(normalised(file_));
+    }
     if (fd_ >= 0) ::close(fd_); // closing the last descriptor releases the lock
 }
 

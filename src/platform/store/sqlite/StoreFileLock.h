@@ -24,6 +24,9 @@ public:
     StoreFileLock& operator=(const StoreFileLock&) = delete;
 
     State state() const { return state_; }
+    // Whether this process holds the lock of that store file now: then no
+    // other process of ours has the store open.
+    static bool heldHere(const std::filesystem::path& storeFile);
     const std::filesystem::path& file() const { return file_; }
     // Why the lock is unavailable.
     const std::string& problem() const { return problem_; }

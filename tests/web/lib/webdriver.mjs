@@ -6,6 +6,7 @@
 // Chromium suite's helpers drive it unchanged.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import { GamePage } from './game.mjs';
 import { startVirtualDisplay } from './xvfb.mjs';
 
 export const kWebKitDriver = process.env.PLONKARO_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
@@ -237,5 +238,26 @@ export class ActionPointer {
   }
   up() {
     return this.perform([{ type: 'pointerUp', button: 0 }]);
+  }
+}
+
+// The game loaded in a MiniBrowser whose viewport is the whole screen (the
+// window is made larger by MiniBrowser's own bar above the page), played
+// with the pointer that choose() found. Close it with webkit.close().
+export async function openWebKitGame(url, { screen, scale }) {
+  const webkit = await startWebKit({ screen, scale });
+  try {
+    const { session } = webkit;
+    const page = new WebKitPage(session);
+    const { pointer, why } = await ActionPointer.choose(session);
+    await session.setWindowRect({ width: screen.width, height: screen.height });
+    const [innerWidth, innerHeight, outerWidth, outerHeight] = await page.evaluate(() => [window.innerWidth, window.innerHeight, window.outerWidth, window.outerHeight]);
+    await session.setWindowRect({ width: screen.width + outerWidth - innerWidth, height: screen.height + outerHeight - innerHeight });
+    const game = new GamePage(page, pointer);
+    await game.load(url);
+    return { webkit, page, game, pointer, why };
+  } catch (error) {
+    await webkit.close();
+    throw error;
   }
 }

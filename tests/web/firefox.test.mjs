@@ -17,7 +17,7 @@ const kRuns = [
 ];
 
 for (const run of kRuns) {
-  test(`Firefox ${run.name}: the menu at device size, a tap, back, a word by drags, progress over a reload`, { timeout: 300000 }, async (t) => {
+  test(`Firefox ${run.name}: the menu at device size, a tap, back, hidden, upright, a word by drags, progress over a reload`, { timeout: 300000 }, async (t) => {
     const log = t.diagnostic.bind(t);
     const { width, height, deviceScaleFactor } = kPhone.viewport;
     const server = await startServer(siteFolder());
@@ -29,7 +29,22 @@ for (const run of kRuns) {
       const game = new GamePage(page, new ActionTouch(page));
       log(`input: WebDriver BiDi pointer actions of type ${game.touch.kind}`);
       await game.load(server.url);
-      const { report } = await playEngineRound(game, { screenshot: () => page.screenshot(), log });
+      let other = null;
+      const engine = {
+        screenshot: () => page.screenshot(),
+        // Another tab brought to the front hides the game's.
+        async hide() {
+          other = await firefox.browser.newPage();
+          await other.bringToFront();
+        },
+        async show() {
+          await page.bringToFront();
+          await other.close();
+        },
+        upright: () => page.setViewport({ width: height, height: width, deviceScaleFactor }),
+        landscape: () => page.setViewport({ width, height, deviceScaleFactor }),
+      };
+      const { report } = await playEngineRound(game, engine, { log });
       assert.equal(report.renderer, run.renderer, `Firefox ${run.name} draws with ${run.renderer}`);
     } finally {
       await firefox.close();

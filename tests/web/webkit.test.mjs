@@ -9,7 +9,7 @@ import { kWebKitPhone } from './lib/profiles.mjs';
 import { siteFolder, startServer } from './lib/server.mjs';
 import { openWebKitGame } from './lib/webdriver.mjs';
 
-test('WebKit: the menu at device size, a tap, back, a word by drags, progress over a reload', { timeout: 300000 }, async (t) => {
+test('WebKit: the menu at device size, a tap, back, hidden, upright, a word by drags, progress over a reload', { timeout: 300000 }, async (t) => {
   const log = t.diagnostic.bind(t);
   const server = await startServer(siteFolder());
   let webkit;
@@ -19,7 +19,18 @@ test('WebKit: the menu at device size, a tap, back, a word by drags, progress ov
     const { session } = webkit;
     log(`${session.capabilities.browserName} ${session.capabilities.browserVersion}`);
     log(`input: WebDriver pointer actions of type ${opened.pointer.kind}: ${opened.why}`);
-    const { report } = await playEngineRound(opened.game, { screenshot: () => opened.page.screenshot(), log });
+    const { width, height } = kWebKitPhone.screen;
+    const [outerWidth, outerHeight] = await opened.page.evaluate(() => [window.outerWidth, window.outerHeight]);
+    const bar = outerHeight - height;
+    const engine = {
+      screenshot: () => opened.page.screenshot(),
+      // A minimised window is a hidden page; a size given to it shows it again.
+      hide: () => session.send('POST', '/window/minimize', {}),
+      show: () => session.setWindowRect({ width: outerWidth, height: outerHeight }),
+      upright: () => session.setWindowRect({ width: height, height: width + bar }),
+      landscape: () => session.setWindowRect({ width: outerWidth, height: outerHeight }),
+    };
+    const { report } = await playEngineRound(opened.game, engine, { log });
     assert.equal(report.dpr, kWebKitPhone.scale);
     assert.equal(report.renderer, 'webgl');
   } finally {

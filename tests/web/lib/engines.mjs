@@ -1,8 +1,11 @@
 // The round that every browser engine plays, whatever drives it: the
 // menu drawn at the canvas's device size, a tap on a category opening its
-// puzzle, the back button, sound after the first touch, a word solved by
-// drags, and the progress kept over a reload. `game` is a GamePage over
-// the engine's page; `screenshot()` gives a PNG of the viewport.
+// puzzle, sound after the first touch, the back button, the page hidden
+// during a puzzle and shown again, the hint to turn the device held
+// upright, a word solved by drags, and the progress kept over a reload.
+// `game` is a GamePage over the engine's page; the engine's own calls are
+// `screenshot()` (a PNG of the viewport), `hide()` and `show()` (another
+// tab or a minimised window), `upright()` and `landscape()`.
 import assert from 'node:assert/strict';
 import { kMenu } from './game.mjs';
 import { Planner } from './planner.mjs';
@@ -74,8 +77,8 @@ export async function assertMenuAtDeviceSize(game, screenshot, log) {
 
 // Plays the round from a loaded page. `words` of animals are left to play
 // (the shortest, so that the drags are few).
-export async function playEngineRound(game, { screenshot, log, words = 2 }) {
-  const report = await assertMenuAtDeviceSize(game, screenshot, log);
+export async function playEngineRound(game, engine, { log, words = 2 }) {
+  const report = await assertMenuAtDeviceSize(game, engine.screenshot, log);
 
   const left = shortestWords('animals', words);
   await game.set('animals', solvedAllBut('animals', left));
@@ -93,6 +96,34 @@ export async function playEngineRound(game, { screenshot, log, words = 2 }) {
   assert.equal(soundState, 'running', 'the first touch lets sound start');
   await game.page.evaluate(() => history.back());
   await game.waitFor((s) => s.view === kMenu && !s.transition, { what: 'the menu after the back button' });
+
+  // Hidden during a puzzle: sound stops at once; shown: the menu, silent.
+  await game.tapControl('_tiereBox');
+  state = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0 && s.sound.music, { what: 'the puzzle with its music' });
+  const stopsBefore = state.sound.stopAll;
+  await engine.hide();
+  await game.page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });
+  state = await game.dump();
+  assert.equal(state.sound.music, false, 'the music stopped as the page was hidden');
+  assert.ok(state.sound.stopAll > stopsBefore, 'all sound was stopped');
+  await engine.show();
+  await game.page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10000 });
+  state = await game.waitFor((s) => s.view === kMenu && !s.transition, { what: 'the menu after the page was shown' });
+  assert.equal(state.sound.music, false, 'the menu is silent');
+
+  // Upright, the hint covers the game; turned back, the game is there.
+  await engine.upright();
+  await game.page.waitForFunction(() => window.innerHeight > window.innerWidth, { timeout: 10000 });
+  const hint = await game.page.evaluate(() => {
+    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    const turn = document.getElementById('turn');
+    return { shown: getComputedStyle(turn).display !== 'none', onTop: turn.contains(top), text: turn.innerText.trim() };
+  });
+  assert.ok(hint.shown && hint.onTop, `the hint to turn the device covers the game: ${JSON.stringify(hint)}`);
+  assert.equal(hint.text, 'Bitte drehe dein Gerät ins Querformat.');
+  await engine.landscape();
+  await game.page.waitForFunction(() => window.innerWidth > window.innerHeight && getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 10000 });
+  await game.frames(5);
 
   await game.tapControl('_tiereBox');
   await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { what: 'the puzzle again' });

@@ -48,7 +48,7 @@ export class WebDriverError extends Error {
 export async function startWebKit({ screen, scale = 1 }) {
   const display = await startVirtualDisplay({ width: screen.width * scale, height: screen.height * scale });
   const port = await freePort();
-  const env = { ...display.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1', WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: '1' };
+  const env = { ...display.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1' };
   const child = spawn(kWebKitDriver, [`--port=${port}`], { detached: true, stdio: ['ignore', 'pipe', 'pipe'], env });
   running.add(child.pid);
   let log = '';

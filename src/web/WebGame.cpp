@@ -45,18 +45,20 @@ ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t s
 }
 
 void WebGame::frame() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    const double now = emscripten_get_now();
-    const double elapsed = std::clamp(now - lastFrameMs_, 0.0, kLongestStepMs);
-    lastFrameMs_ = now;
-    program_.scheduler().advance(elapsed);
+    // First the output of the canvas's new size, so that input of this
+    // frame is mapped to the stage as it will be drawn.
     if (output_.outgrown()) {
         // The textures go before the renderer they belong to.
         renderer_.reset();
         output_.remake();
         renderer_ = std::make_unique<Renderer>(output_.renderer(), program_.text());
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    const double now = emscripten_get_now();
+    const double elapsed = std::clamp(now - lastFrameMs_, 0.0, kLongestStepMs);
+    lastFrameMs_ = now;
+    program_.scheduler().advance(elapsed);
     renderer_->draw(program_.stage());
     output_.present();
     if (!presented_) {

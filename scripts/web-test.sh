@@ -1,15 +1,18 @@
 # The browser tests of the web build: installs what is missing (Debian's
-# Chromium and node, the npm packages of tests/web with `npm ci`) and runs
-# every test of tests/web in headless Chromium against a site folder
-# (default build-web/site; build it first with scripts/web-build.sh).
+# Chromium, Firefox ESR, WebKitGTK's WebDriver and MiniBrowser, Xvfb and
+# node, the npm packages of tests/web with `npm ci`) and runs every test of
+# tests/web against a site folder (default build-web/site; build it first
+# with scripts/web-build.sh): most in headless Chromium, firefox.test.mjs
+# in Firefox (headless, and headed on a virtual display), webkit.test.mjs
+# in WebKit's MiniBrowser on a virtual display.
 #
 # Sourced after scripts/setup.sh (plonkaro_web_test [SITE] [TEST FILE...]), or run:
 #     scripts/web-test.sh [SITE] [TEST FILE...]
 # Exits (returns) non-zero when a test fails.
 
-# Chromium, node and the test's npm packages, each only when missing.
+# The browsers, node and the test's npm packages, each only when missing.
 plonkaro_web_test_setup() {
-  plonkaro_install chromium nodejs
+  plonkaro_install chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth nodejs
   command -v npm >/dev/null || plonkaro_install npm
   local tests="$root/tests/web"
   # npm ci again only when the lock file changed since the last install.
@@ -35,7 +38,7 @@ plonkaro_web_test() {
   [ ${#files[@]} -eq 0 ] && files=("$root"/tests/web/*.test.mjs)
   echo "web-test: ${#files[@]} test files against $site"
   # One test file at a time: each starts browsers of its own, and
-  # SwiftShader renders on the CPU.
+  # SwiftShader (Mesa's llvmpipe under Xvfb) renders on the CPU.
   local file failed=()
   export PLONKARO_WEB_SITE
   PLONKARO_WEB_SITE=$(cd "$site" && pwd)

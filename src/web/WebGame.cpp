@@ -25,12 +25,12 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 
 } // namespace
 
-WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed)
+WebGame::WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int stageHeight, std::uint64_t seed)
     : window_(window),
-      sdl_(renderer),
+      output_(output),
       seed_(seed),
       program_(options(stageWidth, stageHeight, seed), system_),
-      renderer_(renderer, program_.text()) {
+      renderer_(std::make_unique<Renderer>(output.renderer(), program_.text())) {
     program_.start();
     lastFrameMs_ = emscripten_get_now();
 }
@@ -45,14 +45,22 @@ ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t s
 }
 
 void WebGame::frame() {
+    // First the output of the canvas's new size, so that input of this
+    // frame is mapped to the stage as it will be drawn.
+    if (output_.outgrown()) {
+        // The textures go before the renderer they belong to.
+        renderer_.reset();
+        output_.remake();
+        renderer_ = std::make_unique<Renderer>(output_.renderer(), program_.text());
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     const double now = emscripten_get_now();
     const double elapsed = std::clamp(now - lastFrameMs_, 0.0, kLongestStepMs);
     lastFrameMs_ = now;
     program_.scheduler().advance(elapsed);
-    renderer_.draw(program_.stage());
-    SDL_RenderPresent(sdl_);
+    renderer_->draw(program_.stage());
+    output_.present();
     if (!presented_) {
         presented_ = true;
         // Sound is set up once the menu is on the screen; the menu plays
@@ -91,14 +99,17 @@ bool WebGame::setStoreValue(const std::string& key, const std::string& jsonText)
 
 std::string WebGame::layoutJson() const {
     int ow = 1, oh = 1;
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    const Rect r = renderer_.stageRect();
-    return Json{{"stage", {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}}, {"canvas", {{"w", ow}, {"h", oh}}}}.dump();
+    SDL_GetRendererOutputSize(output_.renderer(), &ow, &oh);
+    const Rect r = renderer_->stageRect();
+    return Json{{"stage", {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}},
+                {"canvas", {{"w", ow}, {"h", oh}}},
+                {"renderer", output_.kindName()}}
+        .dump();
 }
 
 void WebGame::handle(const SDL_Event& e) {
     // Mouse buttons, mouse moves and fingers: the one finger, or nothing.
-    const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
+    const PointerInput::Pointer pointer = input_.take(e, window_, output_.renderer(), *renderer_);
     program_.pointer(pointer.action, pointer.stagePoint);
     switch (e.type) {
     case SDL_KEYDOWN:

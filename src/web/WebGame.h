@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CanvasOutput.h"
 #include "WebSystem.h"
 #include "app/Program.h"
 #include "platform/render/Renderer.h"
@@ -8,18 +9,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plonkaro {
 
 // Plonkaro in a browser page: the program with its stage at the screen's
-// landscape size in device pixels, drawn into the page's canvas, one frame
+// landscape size in device pixels, drawn into the page's canvas (by WebGL
+// or, where the browser has none, in software: the same letterbox), one frame
 // each time the browser asks for one. Touch (its first finger) and a real
 // mouse are the finger; the page's back guard and the Escape key are the
 // back key; the page being hidden or shown is the loss and return of focus.
 class WebGame {
 public:
-    WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed);
+    WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int stageHeight, std::uint64_t seed);
 
     // Takes the input that arrived, moves the clock by the real time since
     // the last frame (at most a quarter second), draws and presents.
@@ -36,7 +39,8 @@ public:
     // Writes a store value given as JSON text. False for text that is not JSON.
     bool setStoreValue(const std::string& key, const std::string& jsonText);
     // Where the stage lies on the canvas, in the canvas's pixels, with the
-    // canvas's size: {"stage":{x,y,w,h},"canvas":{w,h}}.
+    // canvas's size and the kind of renderer:
+    // {"stage":{x,y,w,h},"canvas":{w,h},"renderer":"webgl"|"software"}.
     std::string layoutJson() const;
 
 private:
@@ -44,11 +48,11 @@ private:
     void handle(const SDL_Event& event);
 
     SDL_Window* window_;
-    SDL_Renderer* sdl_;
+    CanvasOutput& output_;
     std::uint64_t seed_;
     WebSystem system_;
     Program program_;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_; // made again with the software output's renderer
     PointerInput input_;
     double lastFrameMs_ = 0;
     bool presented_ = false;

@@ -30,15 +30,12 @@ EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 // Everything the page runs, in the order it is made and the reverse
 // order it goes. It lives as long as the page.
 struct WebApp {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<CanvasOutput> output;
     std::unique_ptr<WebGame> game;
     std::string reply; // the text last handed to the page
 };
@@ -91,15 +88,16 @@ int main() {
         plonkaro_js_failed(SDL_GetError());
         return 1;
     }
-    app->renderer.reset(SDL_CreateRenderer(app->window.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!app->renderer) app->renderer.reset(SDL_CreateRenderer(app->window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!app->renderer) {
+    // WebGL, else software at the same size; else the page says that the
+    // game cannot start in this browser.
+    app->output = CanvasOutput::open(app->window.get());
+    if (!app->output) {
         plonkaro_js_failed(SDL_GetError());
         return 1;
     }
     const auto seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
                       static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
-    app->game = std::make_unique<WebGame>(app->window.get(), app->renderer.get(), plonkaro_js_landscape_width(),
+    app->game = std::make_unique<WebGame>(app->window.get(), *app->output, plonkaro_js_landscape_width(),
                                           plonkaro_js_landscape_height(), seed);
     // The browser calls frame() before each repaint; main returns and the
     // page keeps the program.

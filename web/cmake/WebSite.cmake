@@ -1,5 +1,5 @@
 # The browser build's outputs: build-web/site/ (the game: index.html,
-# plonkaro.js, plonkaro.wasm, manifest, service worker, icons) and
+# start.js, plonkaro.js, plonkaro.wasm, manifest, service worker, icons) and
 # build-web/bare/ (a bare SDL2 program that the web benchmark measures the
 # game against). Included from the top CMakeLists.txt under emcmake.
 
@@ -39,13 +39,14 @@ target_link_options(plonkaro-web PRIVATE ${plonkaro_web_link_options}
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall")
 
-add_custom_command(OUTPUT ${plonkaro_site}/index.html
+add_custom_command(OUTPUT ${plonkaro_site}/index.html ${plonkaro_site}/start.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/shell/index.html ${plonkaro_site}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/shell/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/shell/start.js ${plonkaro_site}/start.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/shell/index.html ${CMAKE_SOURCE_DIR}/web/shell/start.js)
 add_custom_command(OUTPUT ${plonkaro_site}/sw.js ${plonkaro_site}/manifest.webmanifest
   COMMAND ${PLONKARO_PYTHON} ${CMAKE_SOURCE_DIR}/web/tools/make_site.py ${plonkaro_site} ${PLONKARO_ICON_TOOL}
     ${CMAKE_SOURCE_DIR}/web/shell/sw.js
-  DEPENDS plonkaro-web ${plonkaro_site}/index.html ${CMAKE_SOURCE_DIR}/web/tools/make_site.py
+  DEPENDS plonkaro-web ${plonkaro_site}/index.html ${plonkaro_site}/start.js ${CMAKE_SOURCE_DIR}/web/tools/make_site.py
     ${CMAKE_SOURCE_DIR}/web/shell/sw.js ${PLONKARO_ICON_TOOL}
   COMMENT "Icons, manifest and service worker of the site")
 add_custom_target(plonkaro_site ALL DEPENDS ${plonkaro_site}/sw.js)

@@ -97,10 +97,19 @@
       });
     },
     // Called on every touch, click and key: the first one lets sound start.
+    // WebKit unlocks only in the handler of a gesture it counts (a touchend
+    // or click, not a touchstart), and older versions only when something
+    // starts playing in it: a silent sample does.
     allow() {
       const context = this.open();
       if (context && context.state !== 'running' && pageVisible) {
         context.resume().then(() => this.startWaiting(), () => {});
+        try {
+          const silence = context.createBufferSource();
+          silence.buffer = context.createBuffer(1, 1, context.sampleRate);
+          silence.connect(context.destination);
+          silence.start(0);
+        } catch (e) { /* not allowed yet: a later gesture tries again */ }
       }
     },
     pause() { if (this.context) this.context.suspend(); },
@@ -303,7 +312,7 @@
   window.addEventListener('pageshow', () => setVisible(document.visibilityState === 'visible'));
 
   // Every touch, click and key may be the first one.
-  for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown']) {
+  for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'click', 'keydown']) {
     window.addEventListener(type, () => {
       sound.allow();
       if (programRunning) pushGuard();

@@ -1,9 +1,9 @@
 // Plonkaro's service worker: every file of the site is kept in one cache
 // named after the build, so the game starts and plays with no network.
 // Files always come from one build together (the program's script and its
-// WebAssembly must match). A new build is fetched in the background when
-// the browser checks this file at a start; it takes over at once and is
-// what the next start runs.
+// WebAssembly must match). At each start the page (start.js) asks for
+// this file anew; a new build is cached whole, takes over at once, and the
+// page loads again from it before the game starts.
 const CACHE = 'plonkaro-@BUILD@';
 const FILES = @FILES@;
 

@@ -13,3 +13,7 @@ export function upright(profile) {
   const { width, height } = profile.viewport;
   return { ...profile.viewport, width: Math.min(width, height), height: Math.max(width, height), isLandscape: false };
 }
+
+// The phone as WebKitGTK can show it: its device pixel ratio is a whole
+// number (GDK_SCALE), so the phone's screen at two device pixels each.
+export const kWebKitPhone = { name: 'phone in WebKit', screen: { width: 915, height: 412 }, scale: 2 };

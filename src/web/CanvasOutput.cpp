@@ -1,0 +1,104 @@
+#include "CanvasOutput.h"
+
+#include <emscripten.h>
+
+namespace plonkaro {
+
+namespace {
+
+// The canvas's backing store, which SDL keeps at its CSS size times the
+// device pixel ratio (rounded down) for both kinds of renderer.
+EM_JS(int, plonkaro_js_canvas_width, (), { return Module.canvas.width; });
+EM_JS(int, plonkaro_js_canvas_height, (), { return Module.canvas.height; });
+
+// The canvas's 2D context, which the software picture is put into; the
+// page is opaque, so no alpha is blended with what lies under the canvas.
+EM_JS(int, plonkaro_js_canvas_2d_available, (), {
+    try {
+        return Module.canvas.getContext('2d', {alpha : false}) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// The surface's bytes are R, G, B, A in memory (ABGR8888 on a
+// little-endian machine), as ImageData wants them. The view is made anew
+// each time, since memory growth replaces the buffer under it.
+EM_JS(void, plonkaro_js_canvas_put, (const void* pixels, int width, int height), {
+    const context = Module.canvas.getContext('2d', {alpha : false});
+    if (!context || Module.canvas.width != width || Module.canvas.height != height) return;
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
+struct CanvasSize {
+    int width;
+    int height;
+};
+
+CanvasSize canvasSize() {
+    const int w = plonkaro_js_canvas_width();
+    const int h = plonkaro_js_canvas_height();
+    return {w > 0 ? w : 1, h > 0 ? h : 1};
+}
+
+} // namespace
+
+std::unique_ptr<CanvasOutput> CanvasOutput::open(SDL_Window* window) {
+    if (SDL_Renderer* webGl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        return std::unique_ptr<CanvasOutput>(new CanvasOutput(webGl, nullptr, Kind::WebGl));
+    }
+    if (!plonkaro_js_canvas_2d_available()) {
+        SDL_SetError("the canvas gives neither a WebGL nor a 2D context");
+        return nullptr;
+    }
+    SDL_Surface* surface = surfaceForCanvas();
+    if (!surface) return nullptr;
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    if (!software) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<CanvasOutput>(new CanvasOutput(software, surface, Kind::Software));
+}
+
+CanvasOutput::CanvasOutput(SDL_Renderer* renderer, SDL_Surface* surface, Kind kind)
+    : renderer_(renderer), surface_(surface), kind_(kind) {}
+
+CanvasOutput::~CanvasOutput() {
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* CanvasOutput::surfaceForCanvas() {
+    const CanvasSize size = canvasSize();
+    return SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ABGR8888);
+}
+
+bool CanvasOutput::outgrown() const {
+    if (kind_ != Kind::Software) return false;
+    const CanvasSize size = canvasSize();
+    return size.width != surface_->w || size.height != surface_->h;
+}
+
+bool CanvasOutput::remake() {
+    SDL_Surface* surface = surfaceForCanvas();
+    if (!surface) return false;
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    if (!software) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = software;
+    surface_ = surface;
+    return true;
+}
+
+void CanvasOutput::present() {
+    SDL_RenderPresent(renderer_);
+    if (surface_) plonkaro_js_canvas_put(surface_->pixels, surface_->w, surface_->h);
+}
+
+} // namespace plonkaro

@@ -230,6 +230,7 @@ b2Body* PuzzleView::createBody(float pixelX, float pixelY, const std::vector<b2V
     auto sprite = make<userData>(numEnterPoints, metres, bitmap);
     sprite->name = "tile" + std::to_string(numEnterPoints);
     sprite->setPosition(pixelX, pixelY);
+    sprite->stepsWith(context_.scheduler);
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(sprite.get());
     container->addChild(sprite);
     tiles_.push_back(sprite);
@@ -260,9 +261,8 @@ void PuzzleView::update() {
         auto* sprite = reinterpret_cast<userData*>(body->GetUserData().pointer);
         if (!sprite) continue;
         const b2Vec2 p = body->GetPosition();
-        sprite->x = p.x * worldScale;
-        sprite->y = p.y * worldScale;
-        sprite->rotation = static_cast<float>(body->GetAngle() * 180.0 / 3.14159265358979323846);
+        sprite->moveTo(p.x * worldScale, p.y * worldScale,
+                       static_cast<float>(body->GetAngle() * 180.0 / 3.14159265358979323846));
     }
 }
 

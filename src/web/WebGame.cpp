@@ -32,6 +32,8 @@ WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int
       program_(options(stageWidth, stageHeight, seed), system_),
       renderer_(renderer, program_.text()) {
     program_.start();
+    // The browser calls frame() for every picture of the screen: tiles move between frames.
+    renderer_.showMotionBetweenFrames(true);
     lastFrameMs_ = emscripten_get_now();
 }
 

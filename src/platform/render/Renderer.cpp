@@ -52,14 +52,14 @@ struct ContentVisit {
 // every visible node with content that reaches the visible area.
 class FrameWalk {
 public:
-    FrameWalk(const Letterbox& box, const std::function<void(const ContentVisit&)>& visit)
-        : box_(box), visible_(box.stageRect()), visit_(visit) {}
+    FrameWalk(const Letterbox& box, const std::function<void(const ContentVisit&)>& visit, bool betweenFrames = false)
+        : box_(box), visible_(box.stageRect()), visit_(visit), betweenFrames_(betweenFrames) {}
 
     void node(const Node& node, const Affine& parentToStage, float parentAlpha) const {
         if (!node.visible) return;
         const float alpha = parentAlpha * std::clamp(node.alpha, 0.0f, 1.0f);
         if (alpha <= 0) return;
-        const Affine toStage = parentToStage * node.localTransform();
+        const Affine toStage = parentToStage * (betweenFrames_ ? node.drawnTransform() : node.localTransform());
         content(node, toStage, alpha);
         for (const auto& child : node.children()) this->node(*child, toStage, alpha);
     }
@@ -82,6 +82,7 @@ private:
     const Letterbox& box_;
     Rect visible_;
     const std::function<void(const ContentVisit&)>& visit_;
+    bool betweenFrames_;
 };
 
 } // namespace
@@ -114,10 +115,10 @@ struct Renderer::Impl {
         painter.setClip({clip.x, clip.y, clip.w, clip.h});
         // First what the frame needs painted, painted all at once; then the drawing.
         const std::function<void(const ContentVisit&)> gatherer = [this](const ContentVisit& v) { gather(v); };
-        FrameWalk(box, gatherer).node(stage.root(), Affine{}, 1);
+        FrameWalk(box, gatherer, betweenFrames).node(stage.root(), Affine{}, 1);
         cache.paintWanted();
         const std::function<void(const ContentVisit&)> drawer = [this](const ContentVisit& v) { drawContent(v); };
-        FrameWalk(box, drawer).node(stage.root(), Affine{}, 1);
+        FrameWalk(box, drawer, betweenFrames).node(stage.root(), Affine{}, 1);
         SDL_RenderSetClipRect(sdl, nullptr);
         cache.endFrame();
         scales.endFrame(framesKept);
@@ -167,6 +168,7 @@ struct Renderer::Impl {
     int stageWidth = 0;
     int stageHeight = 0;
     Letterbox box;
+    bool betweenFrames = false;
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKeptUnused)
@@ -175,6 +177,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t
 Renderer::~Renderer() = default;
 
 void Renderer::draw(const Stage& stage) { impl_->draw(stage); }
+
+void Renderer::showMotionBetweenFrames(bool on) { impl_->betweenFrames = on; }
 
 Vec2 Renderer::outputToStage(Vec2 output) const { return impl_->letterbox().outputToStage(output); }
 

@@ -32,6 +32,9 @@ public:
 
     double now() const { return now_; }
     std::int64_t framesRun() const { return frameIndex_; }
+    // How far the clock has come from the last frame towards the next, from
+    // 0 (the moment a frame ran) to 1 (the next one is due).
+    double framePhase() const;
 
     // Lets ms of clock time pass, running everything that falls due.
     void advance(double ms);

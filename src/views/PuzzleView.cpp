@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/store/Readings.h"
 #include "TileFaces.h"
+#include "TileKnocks.h"
 #include "userData.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ PuzzleView::PuzzleView(ViewContext& context, const Category& category)
     worldUIContainer->name = "worldUIContainer";
     worldUIContainer->setPosition(10, 10);
     worldUIContainer->world = std::make_unique<b2World>(kGravity);
+    knocks_ = std::make_unique<TileKnocks>(context_.audio, context_.sounds, context_.scheduler);
+    worldUIContainer->world->SetContactListener(knocks_.get());
     addChild(worldUIContainer);
 
     snd = context_.sounds.music();
@@ -79,6 +82,7 @@ PuzzleView::PuzzleView(ViewContext& context, const Category& category)
 PuzzleView::~PuzzleView() {
     // Joints and bodies go with the world; the callout leaves the stage.
     myCallout.reset();
+    if (b2World* w = world()) w->SetContactListener(nullptr);
 }
 
 void PuzzleView::preinit() {
@@ -257,6 +261,9 @@ void PuzzleView::update() {
     MausBewegen();
     w->Step(physics::kStepSeconds, kVelocityIterations, kPositionIterations);
     w->ClearForces();
+    // A tile that landed or hit another hard enough knocks (the setting is
+    // read only when one did).
+    if (const int knock = knocks_->takeStepLevel(); knock > 0 && soundIsOn()) knocks_->play(knock);
     for (b2Body* body = w->GetBodyList(); body; body = body->GetNext()) {
         auto* sprite = reinterpret_cast<userData*>(body->GetUserData().pointer);
         if (!sprite) continue;

@@ -23,6 +23,7 @@
 namespace plonkaro {
 
 class MyCallout;
+class TileKnocks;
 class userData;
 
 // The physics container: the puzzle's layers and world. It catches taps
@@ -218,6 +219,7 @@ private:
 
     // Menu and sound.
     std::unique_ptr<MyCallout> myCallout;
+    std::unique_ptr<TileKnocks> knocks_;
     SoundRef snd;
     Channel sndChannel = kNoChannel;
     SoundRef snd3;

@@ -12,6 +12,7 @@
 #include "art/SoundLibrary.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Readings.h"
+#include "HeldTileShadow.h"
 #include "TileFaces.h"
 #include "TileKnocks.h"
 #include "userData.h"
@@ -107,6 +108,7 @@ void PuzzleView::main() {
     container = make<Container>();
     container->name = "container";
     worldUIContainer->addChild(container);
+    heldShadow_ = make<HeldTileShadow>(context_.pictures.get("heldTileShadow"), static_cast<float>(_scaleFactor));
     createBoundaries();
     const float s = static_cast<float>(_scaleFactor);
     tilePolygon_ = {{-50 * s, -50 * s}, {50 * s, -50 * s}, {50 * s, 50 * s}, {-50 * s, 50 * s}};
@@ -271,6 +273,7 @@ void PuzzleView::update() {
         sprite->moveTo(p.x * worldScale, p.y * worldScale,
                        static_cast<float>(body->GetAngle() * 180.0 / 3.14159265358979323846));
     }
+    heldShadow_->follow();
 }
 
 bool PuzzleView::frameLoopRunning() const {
@@ -290,6 +293,10 @@ std::optional<std::size_t> PuzzleView::heldPosition() const {
         if (my_array2[i] == held) return i;
     }
     return std::nullopt;
+}
+
+const Node* PuzzleView::heldTileShadow() const {
+    return heldShadow_ && heldShadow_->parent() ? heldShadow_.get() : nullptr;
 }
 
 std::vector<std::pair<std::string, const Label*>> PuzzleView::labels() const {

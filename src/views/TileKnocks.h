@@ -44,7 +44,7 @@ private:
     Audio& audio_;
     const SoundLibrary& sounds_;
     const Scheduler& clock_;
-    float hardest_ = 0;              // the hardest new impact of this step
+    float hardest_ = 0;               // the hardest new impact of this step
     std::vector<double> ringingTill_; // when each knock still ringing ends, clock ms
 };
 

@@ -31,11 +31,16 @@ void userData::moveTo(float px, float py, float degrees) {
     rotation = degrees;
 }
 
-Affine userData::drawnTransform() const {
-    if (!clock_ || clock_->framesRun() != movedOn_) return localTransform();
+userData::Pose userData::drawnPose() const {
+    if (!clock_ || clock_->framesRun() != movedOn_) return {x, y, rotation};
     const float f = static_cast<float>(clock_->framePhase());
-    return Affine::compose(before_.x + (x - before_.x) * f, before_.y + (y - before_.y) * f, scaleX, scaleY,
-                           before_.rotation + (rotation - before_.rotation) * f);
+    return {before_.x + (x - before_.x) * f, before_.y + (y - before_.y) * f,
+            before_.rotation + (rotation - before_.rotation) * f};
+}
+
+Affine userData::drawnTransform() const {
+    const Pose p = drawnPose();
+    return Affine::compose(p.x, p.y, scaleX, scaleY, p.rotation);
 }
 
 } // namespace plonkaro

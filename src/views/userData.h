@@ -25,6 +25,12 @@ public:
     std::int32_t id;
     BitmapRef texture;
 
+    struct Pose {
+        float x = 0;
+        float y = 0;
+        float rotation = 0;
+    };
+
     // The frames that move the sprite come from this clock.
     void stepsWith(const Scheduler& clock) { clock_ = &clock; }
     // The sprite's place and turn (degrees) as a frame leaves them.
@@ -33,13 +39,9 @@ public:
     // it, by how far the clock has come from the one to the next; a tile
     // that the last frame did not move is drawn where it is.
     Affine drawnTransform() const override;
+    Pose drawnPose() const;
 
 private:
-    struct Pose {
-        float x = 0;
-        float y = 0;
-        float rotation = 0;
-    };
     const Scheduler* clock_ = nullptr;
     Pose before_;               // where the frame before the last one left it
     std::int64_t movedOn_ = -1; // the frame that last moved it

@@ -35,9 +35,9 @@ void HeldTileShadow::follow() {
     rotation = tile_->rotation;
 }
 
-Affine HeldTileShadow::drawnTransform() const {
+Affine HeldTileShadow::drawnTransform(double leadMs) const {
     if (!tile_) return localTransform();
-    const userData::Pose p = tile_->drawnPose();
+    const userData::Pose p = tile_->drawnPose(leadMs);
     return Affine::compose(p.x + offsetX(), p.y + offsetY(), scaleX, scaleY, p.rotation);
 }
 

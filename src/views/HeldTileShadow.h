@@ -24,7 +24,7 @@ public:
     const userData* tile() const { return tile_.get(); }
     // Moves with the tile, after each frame.
     void follow();
-    Affine drawnTransform() const override;
+    Affine drawnTransform(double leadMs) const override;
 
 private:
     float offsetX() const;

@@ -31,15 +31,15 @@ void userData::moveTo(float px, float py, float degrees) {
     rotation = degrees;
 }
 
-userData::Pose userData::drawnPose() const {
+userData::Pose userData::drawnPose(double leadMs) const {
     if (!clock_ || clock_->framesRun() != movedOn_) return {x, y, rotation};
-    const float f = static_cast<float>(clock_->framePhase());
+    const float f = static_cast<float>(clock_->framePhase(leadMs));
     return {before_.x + (x - before_.x) * f, before_.y + (y - before_.y) * f,
             before_.rotation + (rotation - before_.rotation) * f};
 }
 
-Affine userData::drawnTransform() const {
-    const Pose p = drawnPose();
+Affine userData::drawnTransform(double leadMs) const {
+    const Pose p = drawnPose(leadMs);
     return Affine::compose(p.x, p.y, scaleX, scaleY, p.rotation);
 }
 

@@ -36,10 +36,11 @@ public:
     // The sprite's place and turn (degrees) as a frame leaves them.
     void moveTo(float px, float py, float degrees);
     // Between two frames the tile is drawn between where the last two left
-    // it, by how far the clock has come from the one to the next; a tile
-    // that the last frame did not move is drawn where it is.
-    Affine drawnTransform() const override;
-    Pose drawnPose() const;
+    // it, by how far the clock will have come from the one to the next when
+    // the picture is seen (leadMs from now); a tile that the last frame did
+    // not move is drawn where it is.
+    Affine drawnTransform(double leadMs) const override;
+    Pose drawnPose(double leadMs) const;
 
 private:
     const Scheduler* clock_ = nullptr;

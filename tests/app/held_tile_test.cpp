@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ protected:
 TEST_F(HeldTile, LiesOverAShadowWhileHeldAndOnlyThen) {
     const Node* sprite = view().tileSprite(1);
     const Rect before = *sprite->contentBounds();
-    const b2Vec2 corner = static_cast<b2PolygonShape*>(view().my_array2[1]->GetFixtureList()->GetShape())->m_vertices[2];
+    const b2Vec2 corner =
+        static_cast<b2PolygonShape*>(view().my_array2[1]->GetFixtureList()->GetShape())->m_vertices[2];
     EXPECT_EQ(view().heldTileShadow(), nullptr);
 
     Vec2 finger = tile(1);
@@ -143,18 +145,24 @@ TEST_F(HeldTile, IsDrawnBetweenItsLastTwoStepsAndReportedWhereTheLastOneLeftIt) 
         const double frameAt = static_cast<double>(p->scheduler().framesRun()) * Scheduler::kFrameMs;
         p.wait(frameAt + part * Scheduler::kFrameMs - p->scheduler().now());
         ASSERT_NEAR(p->scheduler().framePhase(), part, 1e-6);
-        const userData::Pose drawn = sprite->drawnPose();
+        const userData::Pose drawn = sprite->drawnPose(0);
         const auto f = static_cast<float>(part);
         EXPECT_NEAR(drawn.x, lastX + (x - lastX) * f, 1e-3);
         EXPECT_NEAR(drawn.y, lastY + (y - lastY) * f, 1e-3);
         EXPECT_NEAR(drawn.rotation, lastTurn + (turn - lastTurn) * f, 1e-3);
-        const Vec2 origin = sprite->drawnTransform().apply({0, 0});
+        const Vec2 origin = sprite->drawnTransform(0).apply({0, 0});
         EXPECT_NEAR(origin.x, drawn.x, 1e-3);
         EXPECT_NEAR(origin.y, drawn.y, 1e-3);
         // The shadow goes with the tile as drawn.
-        const Vec2 shadow = view().heldTileShadow()->drawnTransform().apply({0, 0});
+        const Vec2 shadow = view().heldTileShadow()->drawnTransform(0).apply({0, 0});
         EXPECT_NEAR(shadow.x - drawn.x, view().heldTileShadow()->x - x, 1e-3);
         EXPECT_NEAR(shadow.y - drawn.y, view().heldTileShadow()->y - y, 1e-3);
+        // A picture seen a display interval from now is drawn for that
+        // moment, and never beyond the last frame's place.
+        const double lead = Scheduler::kFrameMs / 4;
+        const auto ahead = static_cast<float>(std::min(1.0, part + 0.25));
+        EXPECT_NEAR(sprite->drawnPose(lead).x, lastX + (x - lastX) * ahead, 1e-3);
+        EXPECT_NEAR(sprite->drawnPose(lead).rotation, lastTurn + (turn - lastTurn) * ahead, 1e-3);
         // What the program reports is the last frame's place.
         EXPECT_EQ(sprite->x, x);
         EXPECT_EQ(sprite->y, y);
@@ -188,7 +196,7 @@ TEST_F(HeldTile, AfterTheLastStepTilesAreDrawnWhereTheyAre) {
     for (int i = 0; i < 4; ++i) {
         const userData* sprite = spriteNamed(view(), "tile" + std::to_string(i));
         ASSERT_NE(sprite, nullptr);
-        const userData::Pose drawn = sprite->drawnPose();
+        const userData::Pose drawn = sprite->drawnPose(0);
         EXPECT_EQ(drawn.x, sprite->x);
         EXPECT_EQ(drawn.y, sprite->y);
         EXPECT_EQ(drawn.rotation, sprite->rotation);

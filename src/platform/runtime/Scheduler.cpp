@@ -42,9 +42,9 @@ bool Scheduler::runNext(double limit) {
     return true;
 }
 
-double Scheduler::framePhase() const {
+double Scheduler::framePhase(double aheadMs) const {
     const double lastFrameAt = static_cast<double>(frameIndex_) * kFrameMs;
-    return std::clamp((now_ - lastFrameAt) / kFrameMs, 0.0, 1.0);
+    return std::clamp((now_ + aheadMs - lastFrameAt) / kFrameMs, 0.0, 1.0);
 }
 
 void Scheduler::eventDone() {

@@ -8,6 +8,7 @@ import { test } from 'node:test';
 import { kCategories } from './lib/game.mjs';
 import { kPhone } from './lib/profiles.mjs';
 import { openSession } from './lib/session.mjs';
+import { solvedAllBut } from './lib/words.mjs';
 
 // Stage points (fractions of the stage) the finger sweeps through, a few
 // frames apart; some lie beyond the stage's edges.
@@ -20,7 +21,8 @@ async function carry(t, { mouse }) {
   const session = await openSession(kPhone, { log: t.diagnostic.bind(t) });
   try {
     const { game, page } = session;
-    await game.set('animals', []);
+    // A short word, whose four tiles soon lie still.
+    await game.set('animals', solvedAllBut('animals', ['hund']));
     await game.tapControl(kCategories[0].box);
     let state = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0 && !s.transition, {
       what: 'a puzzle',

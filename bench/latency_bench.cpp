@@ -29,9 +29,9 @@ namespace {
 
 using test_support::TestProgram;
 
-constexpr float kJump = 60;       // pixels
-constexpr int kCalmFrames = 45;   // between two jumps, for the swing to die down
-constexpr int kMoments = 17;      // moments of the jump through the display interval
+constexpr float kJump = 60;     // pixels
+constexpr int kCalmFrames = 45; // between two jumps, for the swing to die down
+constexpr int kMoments = 17;    // moments of the jump through the display interval
 constexpr double kGiveUpMs = 1000;
 
 enum Drawing { kWhereTheFrameLeftIt = 0, kBetweenFrames = 1 };
@@ -146,8 +146,9 @@ int main(int argc, char** argv) {
     using namespace plonkaro::bench;
     for (const int hz : {60, 120}) {
         for (const Drawing drawing : {kWhereTheFrameLeftIt, kBetweenFrames}) {
-            benchmark::RegisterBenchmark(benchmarkName(hz, drawing).c_str(),
-                                         [hz, drawing](benchmark::State& state) { fingerToPicture(state, hz, drawing); })
+            benchmark::RegisterBenchmark(
+                benchmarkName(hz, drawing).c_str(),
+                [hz, drawing](benchmark::State& state) { fingerToPicture(state, hz, drawing); })
                 ->Iterations(3 * kMoments)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

@@ -26,7 +26,7 @@ void paintShadow(Canvas& canvas) {
 
 } // namespace
 
-PictureList tileShadowPictures() {
+PictureList shadowPictures() {
     Picture shadow = still("heldTileShadow", kSize, kSize, paintShadow);
     // Centred on its origin, as a tile sprite is.
     shadow.originX = kSize / 2;

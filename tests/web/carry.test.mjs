@@ -74,6 +74,16 @@ async function carry(t, { mouse }) {
     assert.equal(state.store.toucher, pressesBefore + 1, 'one press, counted once');
     const vibrations = await page.evaluate((n) => window.plonkaroVibrations.slice(n), vibrationsBefore);
     assert.deepEqual(vibrations, [12], 'one short vibration when the tile was taken');
+
+    // A quick tap on empty space is one press too: no mouse events made up
+    // from the touch count as a second one.
+    const empty = toClient(0.6 * stage.width, 0.25 * stage.height);
+    if (mouse) await page.mouse.click(empty.x, empty.y);
+    else await game.tap(empty.x, empty.y);
+    await game.frames(5);
+    state = await game.dump();
+    assert.equal(state.store.toucher, pressesBefore + 2, 'the tap counted once');
+    assert.equal(state.finger, 'up');
   } finally {
     await session.close();
   }

@@ -138,6 +138,8 @@ public:
           program_(std::move(prepared.program)),
           renderer_(sdl, program_->text()) {
         system_.videoReady();
+        // The loop draws every picture the screen shows (vsync), and tiles move between frames.
+        renderer_.showMotionBetweenFrames(true);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdl_, &w, &h);
         if (w == kStageWidth && h == kStageHeight) renderer_.adopt(std::move(prepared.firstFrame));

@@ -11,6 +11,7 @@
 #include "views/PuzzleView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plonkaro::script {
 
@@ -111,9 +112,17 @@ void ScriptRunner::wait(double ms) {
     while (s.now() < until && !quitting()) s.advance(std::min(Scheduler::kFrameMs, until - s.now()));
 }
 
-// Grips the tile at the centre of its body as drawn, carries it to the
-// point over 10 frames, holds it there 5 frames and lets go.
+// Grips the tile at the centre of its body as drawn and carries it to the
+// point over 10 frames. The grip is a soft spring and the tile swings on a
+// little after the finger stops, so the finger holds still until the tile
+// has come to rest over the point (its centre within a tenth of a tile,
+// still for three frames running), at least 5 frames and at most 2 s, and
+// then lets go: a script puts a tile where it says, not where its swing
+// happened to take it.
 void ScriptRunner::dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to) {
+    constexpr int kLeastHoldFrames = 5;
+    constexpr int kMostHoldFrames = 60;
+    constexpr int kStillFrames = 3;
     const Node* sprite = puzzle.tileSprite(index);
     const Vec2 from = sprite->localToGlobal({0, 0});
     program_->pointerDown(from);
@@ -122,7 +131,22 @@ void ScriptRunner::dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to) {
         const float f = static_cast<float>(k) / 10;
         program_->pointerMove({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
-    frames(5);
+    const float within = 0.1f * 100 * static_cast<float>(puzzle._scaleFactor);
+    Vec2 before = puzzle.tilePositionOnStage(index);
+    float turnedBefore = sprite->rotation;
+    int still = 0;
+    for (int k = 1; k <= kMostHoldFrames && !quitting(); ++k) {
+        program_->scheduler().advanceFrames(1);
+        if (quitting() || !puzzle.frameLoopRunning()) break;
+        const Vec2 now = puzzle.tilePositionOnStage(index);
+        const bool resting = std::hypot(now.x - before.x, now.y - before.y) <= 0.7f &&
+                             std::fabs(sprite->rotation - turnedBefore) <= 0.5f;
+        const bool over = std::hypot(now.x - to.x, now.y - to.y) <= within;
+        still = resting && over ? still + 1 : 0;
+        before = now;
+        turnedBefore = sprite->rotation;
+        if (k >= kLeastHoldFrames && still >= kStillFrames) break;
+    }
     if (!quitting()) program_->pointerUp(to);
 }
 

@@ -22,5 +22,6 @@ PictureList noticePictures();    // the notice panel
 PictureList categoryPictures();  // the category boxes, open and solved
 PictureList menuPictures();      // the menu's background, band, badges and banner
 PictureList iconPictures();      // the program's icon
+PictureList shadowPictures();    // the shadow under a held tile
 
 } // namespace plonkaro::art

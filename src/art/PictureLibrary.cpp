@@ -7,8 +7,9 @@
 namespace plonkaro {
 
 PictureLibrary::PictureLibrary() {
-    for (auto* collect : {art::letterPictures, art::playfieldPictures, art::buttonPictures, art::resultPictures,
-                          art::noticePictures, art::categoryPictures, art::menuPictures, art::iconPictures}) {
+    for (auto* collect :
+         {art::letterPictures, art::playfieldPictures, art::buttonPictures, art::resultPictures, art::noticePictures,
+          art::categoryPictures, art::menuPictures, art::iconPictures, art::shadowPictures}) {
         for (Picture& picture : collect()) {
             const std::string name = picture.name;
             auto shared = std::make_shared<const Picture>(std::move(picture));

@@ -2,7 +2,9 @@
 
 #include "SoundSynth.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace plonkaro {
 
@@ -115,7 +117,35 @@ SoundRef makeJingle() {
     return mix.toSound("jingle", 0.8);
 }
 
+// A wooden knock, as of a tile set down on a wooden floor: the block's
+// fundamental and two inharmonic overtones that die within a few
+// hundredths of a second, over a short dull tick of noise. Three loudness
+// levels, since an impact picks a level rather than a volume; the harder
+// ones are a little brighter too, as a harder blow is.
+constexpr std::size_t kKnockFrames = 3969; // 90 ms
+Timbre woodBlock(double brightness) {
+    return {{{1.0, 1.0, 22.0}, {2.41, 0.35 * brightness, 11.0}, {4.17, 0.12 * brightness, 6.0}}, 0.6};
+}
+
+SoundRef makeKnock(int level) {
+    constexpr std::array<double, 3> kPeaks = {0.10, 0.18, 0.28};
+    constexpr std::array<double, 3> kBrightness = {0.6, 0.8, 1.0};
+    const std::size_t i = static_cast<std::size_t>(level - 1);
+    StereoMix mix(kKnockFrames, false);
+    std::vector<float> knock = strike(woodBlock(kBrightness[i]), 520.0, 1.0, kKnockFrames, 25.0);
+    addInto(knock, noiseBurst(0.25, 4.0, 0.2, 0x0B10Cu));
+    mix.add(0, knock, 0.0);
+    return mix.toSound("knock" + std::to_string(level), kPeaks[i]);
+}
+
 } // namespace
+
+SoundRef SoundLibrary::knock(int level) const {
+    std::call_once(knocksMade_, [this] {
+        for (int l = 1; l <= kKnockLevels; ++l) knocks_[static_cast<std::size_t>(l - 1)] = makeKnock(l);
+    });
+    return knocks_[static_cast<std::size_t>(std::clamp(level, 1, kKnockLevels) - 1)];
+}
 
 SoundRef SoundLibrary::music() const {
     std::call_once(musicMade_, [this] { music_ = makeMusic(); });

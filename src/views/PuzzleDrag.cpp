@@ -6,11 +6,16 @@
 
 #include "Scoring.h"
 #include "StoreKeys.h"
+#include "HeldTileShadow.h"
+#include "userData.h"
 #include "platform/display/Stage.h"
 
 namespace plonkaro {
 
 namespace {
+
+// How long the device buzzes when a tile is taken, ms.
+constexpr int kTakenVibrationMs = 12;
 
 // The drag joints' springs: frequency in hertz and damping ratio.
 constexpr float kGripHertz = 3.0f;
@@ -103,6 +108,7 @@ void PuzzleView::MausBewegen() {
             b2LinearStiffness(tilt.stiffness, tilt.damping, kTiltHertz, kTiltDamping, jointAnchor_, tile);
             _mouseJoint2 = static_cast<b2MouseJoint*>(world()->CreateJoint(&tilt));
             tile->SetAwake(true);
+            liftTile(tile);
         }
     }
     if (!_mouseDown) dropJoints();
@@ -110,7 +116,21 @@ void PuzzleView::MausBewegen() {
     if (_mouseJoint2) _mouseJoint2->SetTarget({worldX + 10, worldY + 10});
 }
 
+// The taken tile is drawn lifted, over a shadow, and the device buzzes.
+void PuzzleView::liftTile(b2Body* tile) {
+    const auto* sprite = reinterpret_cast<const userData*>(tile->GetUserData().pointer);
+    for (const auto& t : tiles_) {
+        if (t.get() == sprite) heldShadow_->fallUnder(t);
+    }
+    buzz(kTakenVibrationMs);
+}
+
+void PuzzleView::buzz(int ms) {
+    if (soundIsOn()) context_.system.vibrate(ms);
+}
+
 void PuzzleView::dropJoints() {
+    heldShadow_->fallUnder(nullptr);
     if (_mouseJoint) {
         world()->DestroyJoint(_mouseJoint);
         _mouseJoint = nullptr;

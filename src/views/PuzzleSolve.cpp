@@ -7,12 +7,18 @@
 #include "MyCallout.h"
 #include "Scoring.h"
 #include "StoreKeys.h"
+#include "HeldTileShadow.h"
 #include "art/PictureLibrary.h"
 #include "art/ResultLayout.h"
 
 #include <algorithm>
 
 namespace plonkaro {
+
+namespace {
+// How long the device buzzes when the word is solved, ms.
+constexpr int kSolvedVibrationMs = 40;
+} // namespace
 
 void PuzzleView::stoppuhrfunction() { ++zeit; }
 
@@ -50,6 +56,7 @@ void PuzzleView::geschafft_clickHandler() {
     released.unbind(this, &PuzzleView::MausLosgelassen);
 
     gewonnen();
+    buzz(kSolvedVibrationMs);
 
     containerEndResult = make<Sprite>();
     containerEndResult->name = "containerEndResult";
@@ -116,6 +123,7 @@ void PuzzleView::destroyWorld() {
     if (!w) return;
     _mouseJoint = nullptr;
     _mouseJoint2 = nullptr;
+    heldShadow_->fallUnder(nullptr);
     for (b2Body* body = w->GetBodyList(); body;) {
         b2Body* next = body->GetNext();
         w->DestroyBody(body);

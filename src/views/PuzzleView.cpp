@@ -12,7 +12,9 @@
 #include "art/SoundLibrary.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Readings.h"
+#include "HeldTileShadow.h"
 #include "TileFaces.h"
+#include "TileKnocks.h"
 #include "userData.h"
 
 #include <algorithm>
@@ -65,6 +67,8 @@ PuzzleView::PuzzleView(ViewContext& context, const Category& category)
     worldUIContainer->name = "worldUIContainer";
     worldUIContainer->setPosition(10, 10);
     worldUIContainer->world = std::make_unique<b2World>(kGravity);
+    knocks_ = std::make_unique<TileKnocks>(context_.audio, context_.sounds, context_.scheduler);
+    worldUIContainer->world->SetContactListener(knocks_.get());
     addChild(worldUIContainer);
 
     snd = context_.sounds.music();
@@ -79,6 +83,7 @@ PuzzleView::PuzzleView(ViewContext& context, const Category& category)
 PuzzleView::~PuzzleView() {
     // Joints and bodies go with the world; the callout leaves the stage.
     myCallout.reset();
+    if (b2World* w = world()) w->SetContactListener(nullptr);
 }
 
 void PuzzleView::preinit() {
@@ -103,6 +108,7 @@ void PuzzleView::main() {
     container = make<Container>();
     container->name = "container";
     worldUIContainer->addChild(container);
+    heldShadow_ = make<HeldTileShadow>(context_.pictures.get("heldTileShadow"), static_cast<float>(_scaleFactor));
     createBoundaries();
     const float s = static_cast<float>(_scaleFactor);
     tilePolygon_ = {{-50 * s, -50 * s}, {50 * s, -50 * s}, {50 * s, 50 * s}, {-50 * s, 50 * s}};
@@ -230,6 +236,7 @@ b2Body* PuzzleView::createBody(float pixelX, float pixelY, const std::vector<b2V
     auto sprite = make<userData>(numEnterPoints, metres, bitmap);
     sprite->name = "tile" + std::to_string(numEnterPoints);
     sprite->setPosition(pixelX, pixelY);
+    sprite->stepsWith(context_.scheduler);
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(sprite.get());
     container->addChild(sprite);
     tiles_.push_back(sprite);
@@ -256,14 +263,17 @@ void PuzzleView::update() {
     MausBewegen();
     w->Step(physics::kStepSeconds, kVelocityIterations, kPositionIterations);
     w->ClearForces();
+    // A tile that landed or hit another hard enough knocks (the setting is
+    // read only when one did).
+    if (const int knock = knocks_->takeStepLevel(); knock > 0 && soundIsOn()) knocks_->play(knock);
     for (b2Body* body = w->GetBodyList(); body; body = body->GetNext()) {
         auto* sprite = reinterpret_cast<userData*>(body->GetUserData().pointer);
         if (!sprite) continue;
         const b2Vec2 p = body->GetPosition();
-        sprite->x = p.x * worldScale;
-        sprite->y = p.y * worldScale;
-        sprite->rotation = static_cast<float>(body->GetAngle() * 180.0 / 3.14159265358979323846);
+        sprite->moveTo(p.x * worldScale, p.y * worldScale,
+                       static_cast<float>(body->GetAngle() * 180.0 / 3.14159265358979323846));
     }
+    heldShadow_->follow();
 }
 
 bool PuzzleView::frameLoopRunning() const {
@@ -283,6 +293,10 @@ std::optional<std::size_t> PuzzleView::heldPosition() const {
         if (my_array2[i] == held) return i;
     }
     return std::nullopt;
+}
+
+const Node* PuzzleView::heldTileShadow() const {
+    return heldShadow_ && heldShadow_->parent() ? heldShadow_.get() : nullptr;
 }
 
 std::vector<std::pair<std::string, const Label*>> PuzzleView::labels() const {

@@ -22,7 +22,9 @@
 
 namespace plonkaro {
 
+class HeldTileShadow;
 class MyCallout;
+class TileKnocks;
 class userData;
 
 // The physics container: the puzzle's layers and world. It catches taps
@@ -152,6 +154,8 @@ public:
     Vec2 tilePositionOnStage(std::size_t position) const;
     // The word position of the tile the finger holds, if any.
     std::optional<std::size_t> heldPosition() const;
+    // The shadow under the held tile, while a tile is held.
+    const Node* heldTileShadow() const;
     std::vector<std::pair<std::string, const Label*>> labels() const;
 
 private:
@@ -167,6 +171,9 @@ private:
     void makeTiles();
     void showCompletionNotice();
     void dropJoints();
+    void liftTile(b2Body* tile);
+    // A short vibration of the device, unless the sound is switched off.
+    void buzz(int ms);
     void destroyWorld();
     void teardownPlayfield();
     void stopMusicIfOn();
@@ -188,6 +195,7 @@ private:
     std::shared_ptr<Image> imgBerechnungen;
     std::shared_ptr<Image> calloutB;
     std::vector<std::shared_ptr<userData>> tiles_;
+    std::shared_ptr<HeldTileShadow> heldShadow_;
     b2Body* _groundBody = nullptr;
     b2Body* _groundBody2 = nullptr;
     b2Body* _groundBody3 = nullptr;
@@ -218,6 +226,7 @@ private:
 
     // Menu and sound.
     std::unique_ptr<MyCallout> myCallout;
+    std::unique_ptr<TileKnocks> knocks_;
     SoundRef snd;
     Channel sndChannel = kNoChannel;
     SoundRef snd3;

@@ -32,6 +32,8 @@ WebGame::WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int s
       program_(options(stageWidth, stageHeight, seed), system_),
       renderer_(std::make_unique<Renderer>(output.renderer(), program_.text())) {
     program_.start();
+    // The browser calls frame() for every picture of the screen: tiles move between frames.
+    renderer_.showMotionBetweenFrames(true);
     lastFrameMs_ = emscripten_get_now();
 }
 

@@ -10,6 +10,9 @@ namespace {
 EM_JS(void, plonkaro_js_keep_awake, (), { Module.plonkaroPage.keepAwake(); });
 EM_JS(void, plonkaro_js_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, plonkaro_js_leave, (), { Module.plonkaroPage.leave(); });
+EM_JS(void, plonkaro_js_vibrate, (int ms), {
+    if (Module.plonkaroVibrate) Module.plonkaroVibrate(ms);
+});
 
 } // namespace
 
@@ -17,6 +20,8 @@ void WebSystem::keepAwake() {
     keptAwake_ = true;
     plonkaro_js_keep_awake();
 }
+
+void WebSystem::vibrate(int ms) { plonkaro_js_vibrate(ms); }
 
 void WebSystem::openUrl(const std::string& url) { plonkaro_js_open_url(url.c_str()); }
 

@@ -13,6 +13,7 @@ public:
     // The page goes back in the browser's history, leaving the game.
     void quit() override;
     void reclaimMemory() override {} // the browser's collector decides
+    void vibrate(int ms) override;   // web/shell/vibrate.js
 
     bool quitRequested() const { return quitRequested_; }
     bool keptAwake() const { return keptAwake_; }

@@ -38,6 +38,11 @@ constexpr std::size_t kDropsPerSize = 600;
 struct Drop {
     double landing = 0; // tile widths between the centre at release and at rest, sideways
     bool neighbourMoved = false;
+    // How far the untouched tile that moved most was moved, in tile widths:
+    // by the carry (from the grip to the release) and by the drop (from the
+    // release until all rest).
+    double carryShove = 0;
+    double dropShove = 0;
 };
 
 // Words short enough to leave room on the floor for a dropped tile.
@@ -107,16 +112,20 @@ public:
         glide({finger_.x, low}, 6);
         frames(kHoldFrames);
         const float releasedAt = centre(held).x;
+        std::vector<Vec2> atRelease;
+        for (std::size_t i = 0; i < view().my_array2.size(); ++i) atRelease.push_back(centre(i));
         program_->pointerUp(finger_);
         restFor(kRestFrames * 1000.0 / 30);
 
         Drop drop;
         drop.landing = std::fabs(centre(held).x - releasedAt) / side_;
+        auto apart = [this](Vec2 a, Vec2 b) { return static_cast<double>(std::hypot(a.x - b.x, a.y - b.y) / side_); };
         for (std::size_t i = 0; i < before.size(); ++i) {
+            if (i == held) continue;
             const Vec2 now = centre(i);
-            if (i != held && std::hypot(now.x - before[i].x, now.y - before[i].y) > 0.5f * side_) {
-                drop.neighbourMoved = true;
-            }
+            if (apart(now, before[i]) > 0.5) drop.neighbourMoved = true;
+            drop.carryShove = std::max(drop.carryShove, apart(atRelease[i], before[i]));
+            drop.dropShove = std::max(drop.dropShove, apart(now, atRelease[i]));
         }
         return drop;
     }
@@ -157,23 +166,54 @@ private:
     Vec2 finger_{};
 };
 
+// How often and how far the untouched tiles were moved, over all drops.
+struct Shoves {
+    double over01 = 0; // share of drops that moved one by more than a tenth of a tile
+    double over05 = 0; // ... by more than half a tile
+    double median = 0; // tile widths
+    double p90 = 0;
+};
+
+Shoves shovesOf(std::vector<double> moved) {
+    Shoves s;
+    if (moved.empty()) return s;
+    std::sort(moved.begin(), moved.end());
+    const auto n = static_cast<double>(moved.size());
+    s.over01 = static_cast<double>(std::count_if(moved.begin(), moved.end(), [](double d) { return d > 0.1; })) / n;
+    s.over05 = static_cast<double>(std::count_if(moved.begin(), moved.end(), [](double d) { return d > 0.5; })) / n;
+    s.median = moved[moved.size() / 2];
+    s.p90 = moved[moved.size() * 9 / 10];
+    return s;
+}
+
+std::ostream& operator<<(std::ostream& out, const Shoves& s) {
+    return out << s.over01 * 100 << " % of drops by more than 0.1 tiles, " << s.over05 * 100
+               << " % by more than 0.5; median " << s.median << ", 90th percentile " << s.p90 << " tiles";
+}
+
 struct Figures {
     std::size_t drops = 0;
     double median = 0;
     double worst = 0;
     double neighbourRate = 0;
+    Shoves carry;
+    Shoves drop;
 };
 
 Figures measure(StageSize size) {
-    std::vector<double> landings;
+    std::vector<double> landings, carryShoves, dropShoves;
     std::size_t moved = 0;
     for (std::uint32_t seed = 1; landings.size() < kDropsPerSize && seed < 4 * kDropsPerSize; ++seed) {
         const std::optional<Drop> drop = DropRun(size, seed).run();
         if (!drop) continue;
         landings.push_back(drop->landing);
+        carryShoves.push_back(drop->carryShove);
+        dropShoves.push_back(drop->dropShove);
         moved += drop->neighbourMoved;
     }
     Figures f;
+    f.carry = shovesOf(carryShoves);
+    f.drop = shovesOf(dropShoves);
     f.drops = landings.size();
     if (landings.empty()) return f;
     std::sort(landings.begin(), landings.end());
@@ -195,7 +235,8 @@ TEST_P(TileLanding, HeldStillAndLetGoItLandsNearWhereItWasReleased) {
     const Figures f = measure(GetParam());
     std::cout << sizeName(GetParam()) << ": " << f.drops
               << " drops, landing from the release point in tile widths: median " << f.median << ", worst " << f.worst
-              << "; drops that moved an untouched tile by half a tile: " << f.neighbourRate * 100 << " %\n";
+              << "; drops that moved an untouched tile by half a tile: " << f.neighbourRate * 100 << " %\n"
+              << "  untouched tiles moved by the carry: " << f.carry << "\n  and by the drop: " << f.drop << "\n";
     RecordProperty("median", std::to_string(f.median));
     RecordProperty("worst", std::to_string(f.worst));
     RecordProperty("neighbourRate", std::to_string(f.neighbourRate));
@@ -251,6 +292,70 @@ TEST_P(TileLanding, AHeldTileHangsTurnedTowardsTheLowerRight) {
         EXPECT_LT(turned, -grip.leastTurn);
         EXPECT_GT(turned, -90);
     }
+}
+
+// A tile pulled out sideways from under another, at three speeds in both
+// directions: the one on top is dragged along a little by the friction
+// between them and falls to the floor within two tile widths of where it
+// lay (1.3 to 1.7 at 1280x720 today), and the tiles further off stay put.
+TEST_P(TileLanding, PulledOutFromUnderAnotherTheTopOneFallsWithinTwoTiles) {
+    struct Pull {
+        float tiles; // how far the finger pulls, in tile widths; negative to the left
+        int frames;  // over how many frames
+    };
+    std::vector<double> thrown, others;
+    for (const Pull pull : {Pull{3, 6}, Pull{3, 12}, Pull{3, 24}, Pull{-3, 6}, Pull{-3, 12}, Pull{-3, 24}}) {
+        TestProgram p(GetParam().width, GetParam().height);
+        test_support::leaveOnly(*p, category(1), "hund");
+        p.open("Game");
+        auto& view = *dynamic_cast<PuzzleView*>(p->navigator().activeView());
+        const float s = static_cast<float>(view._scaleFactor);
+        const float side = 100 * s, floorY = view.SWF_HEIGHT - 115 * s;
+        // Tile 1 on the floor in the middle with tile 2 on top of it; 0 and
+        // 3 further off on either side, out of the word's order (spelled,
+        // the puzzle would end).
+        const float middle = static_cast<float>(view.SWF_HALF_WIDTH);
+        const Vec2 places[] = {{middle + 4.5f * side, floorY - side / 2},
+                               {middle, floorY - side / 2},
+                               {middle, floorY - 1.5f * side},
+                               {middle - 4.5f * side, floorY - side / 2}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            view.my_array2[i]->SetTransform({places[i].x / 30, places[i].y / 30}, 0);
+            view.my_array2[i]->SetAwake(false);
+        }
+        p->scheduler().advanceFrames(1);
+        std::vector<Vec2> before;
+        for (std::size_t i = 0; i < 4; ++i) before.push_back(view.tilePositionOnStage(i));
+        Vec2 finger = before[1];
+        p->pointerDown(finger);
+        p->scheduler().advanceFrames(1);
+        ASSERT_EQ(view.heldPosition(), 1u);
+        for (int k = 0; k < pull.frames; ++k) {
+            finger.x += pull.tiles * side / static_cast<float>(pull.frames);
+            p->pointerMove(finger);
+            p->scheduler().advanceFrames(1);
+        }
+        p->scheduler().advanceFrames(kHoldFrames);
+        p->pointerUp(finger);
+        for (int k = 0; k < kRestFrames; ++k) p->scheduler().advanceFrames(1);
+        const Vec2 top = view.tilePositionOnStage(2);
+        thrown.push_back(static_cast<double>(std::fabs(top.x - before[2].x) / side));
+        double worstOther = 0;
+        for (std::size_t i : {std::size_t{0}, std::size_t{3}}) {
+            const Vec2 now = view.tilePositionOnStage(i);
+            worstOther =
+                std::max(worstOther, static_cast<double>(std::hypot(now.x - before[i].x, now.y - before[i].y) / side));
+        }
+        others.push_back(worstOther);
+        std::cout << sizeName(GetParam()) << ", pulled " << pull.tiles << " tiles in " << pull.frames
+                  << " frames: the top tile landed " << thrown.back() << " tiles from where it lay, the others moved "
+                  << worstOther << "\n";
+    }
+    std::sort(thrown.begin(), thrown.end());
+    std::cout << sizeName(GetParam()) << ": top tile thrown by a median of " << thrown[thrown.size() / 2]
+              << " tiles, at most " << thrown.back() << "\n";
+    EXPECT_LT(thrown.back(), 2.0);
+    for (double moved : others) EXPECT_LT(moved, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(StageSizes, TileLanding, ::testing::Values(StageSize{1280, 720}, StageSize{1024, 768}),

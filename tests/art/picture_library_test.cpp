@@ -51,6 +51,7 @@ std::vector<ExpectedPicture> expectedPictures() {
         {"recta", 1400, 110, 0, 0, 1},
         {"houseBanner", 320, 50, 0, 0, 1},
         {"appIcon", 256, 256, 0, 0, 1},
+        {"heldTileShadow", 136, 136, 68, 68, 1},
     };
     out.insert(out.end(), std::begin(others), std::end(others));
     return out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -50,8 +52,9 @@ TEST_F(SoundLibraryTest, SoundsHaveTheirNamesAndLengths) {
         double longestMs;
     };
     const Case cases[] = {
-        {library.music(), "music", 8000, 12000},
-        {library.jingle(), "jingle", 1000, 1500},
+        {library.music(), "music", 8000, 12000}, {library.jingle(), "jingle", 1000, 1500},
+        {library.knock(1), "knock1", 50, 150},   {library.knock(2), "knock2", 50, 150},
+        {library.knock(3), "knock3", 50, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +117,39 @@ TEST_F(SoundLibraryTest, JingleRisesThroughThreeNotesAndDiesAway) {
     const std::size_t last = framesOf(jingle) - 1;
     EXPECT_LT(std::abs(mono(jingle, last)), kFullScale / 200); // no click as it stops
     EXPECT_LT(std::abs(mono(jingle, 0)), kFullScale / 200);
+}
+
+int peakOf(const Sound& s) {
+    int peak = 0;
+    for (std::int16_t v : s.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}
+
+// A knock is short and soft beside the music: louder the harder the
+// impact, the loudest well below the music's peak; most of it in its first
+// 30 ms, a woody pitch, and no click where it starts or stops.
+TEST_F(SoundLibraryTest, KnocksAreShortSoftAndGrowWithTheirLevel) {
+    const int musicPeak = peakOf(*library.music());
+    int quieter = 0;
+    for (int level = 1; level <= SoundLibrary::kKnockLevels; ++level) {
+        const Sound& knock = *library.knock(level);
+        SCOPED_TRACE(knock.name);
+        const int peak = peakOf(knock);
+        const double d = knock.durationMs();
+        std::cout << knock.name << ": peak " << peak << " of " << kFullScale << " (" << 20 * std::log10(peak / 32767.0)
+                  << " dBFS), " << d << " ms\n";
+        EXPECT_GT(peak, quieter);
+        EXPECT_LT(peak, musicPeak / 2);
+        quieter = peak;
+        EXPECT_LT(rms(knock, 30, d), 0.25 * rms(knock, 0, 30));
+        const double hz = pitchHz(knock, 2, 25);
+        EXPECT_GT(hz, 300.0);
+        EXPECT_LT(hz, 1500.0);
+        EXPECT_LT(std::abs(mono(knock, 0)), kFullScale / 200);
+        EXPECT_LT(std::abs(mono(knock, framesOf(knock) - 1)), kFullScale / 200);
+    }
+    EXPECT_EQ(library.knock(0), library.knock(1));
+    EXPECT_EQ(library.knock(9), library.knock(SoundLibrary::kKnockLevels));
 }
 
 // The headless runner's recordings and screenshots are compared run to run.

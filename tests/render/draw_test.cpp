@@ -60,6 +60,43 @@ TEST_F(Draw, ImageSitsAtItsPositionWithItsOriginHonoured) {
     }
 }
 
+// A node that a display showing motion between frames draws elsewhere
+// than where it is: 50 pixels to the right, and a further pixel for every
+// millisecond of lead.
+class DrawnElsewhere : public Image {
+public:
+    using Image::Image;
+    Affine drawnTransform(double leadMs) const override {
+        return Affine::compose(x + 50 + static_cast<float>(leadMs), y, scaleX, scaleY, rotation);
+    }
+};
+
+TEST_F(Draw, MotionBetweenFramesIsDrawnOnlyWhereTheRendererIsAskedTo) {
+    Stage stage(200, 120);
+    auto image = make<DrawnElsewhere>(solidPicture(20, 20, 0, 0, 0xFF0000));
+    image->setPosition(20, 50);
+    stage.root().addChild(image);
+    SoftwareTarget target(200, 120, text);
+    target.draw(stage);
+    EXPECT_TRUE(near(at(target.pixels(), 30, 60), 0xFF0000)) << "drawn where it is";
+    EXPECT_TRUE(isBlack(at(target.pixels(), 80, 60)));
+
+    target.renderer().showMotionBetweenFrames(true);
+    target.draw(stage);
+    // Moved right by 50 and by the lead of a picture (between 4 and 34 ms).
+    EXPECT_TRUE(isBlack(at(target.pixels(), 30, 60))) << "drawn where drawnTransform says";
+    int redFrom = -1;
+    for (int px = 0; px < 200 && redFrom < 0; ++px) {
+        if (near(at(target.pixels(), px, 60), 0xFF0000)) redFrom = px;
+    }
+    EXPECT_GE(redFrom, 20 + 50 + 4);
+    EXPECT_LE(redFrom, 20 + 50 + 34);
+
+    target.renderer().showMotionBetweenFrames(false);
+    target.draw(stage);
+    EXPECT_TRUE(near(at(target.pixels(), 30, 60), 0xFF0000));
+}
+
 TEST_F(Draw, ImageShowsItsFrame) {
     Stage stage(50, 50);
     auto image = make<Image>(solidPicture(20, 20, 0, 0, 0xFF0000, 0x0000FF, 2));

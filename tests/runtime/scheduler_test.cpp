@@ -32,6 +32,35 @@ TEST(Scheduler, FramesFireThirtyTimesASecondOfClockTime) {
     EXPECT_DOUBLE_EQ(s.now(), 1100.0);
 }
 
+// How far the clock is from the last frame to the next, now or for a
+// moment ahead: 0 when a frame has just run, growing with the clock, and 1
+// from the moment the next frame is due.
+TEST(Scheduler, FramePhaseRunsFromOneFrameToTheNext) {
+    struct Case {
+        double afterFrameMs; // clock time since the last frame
+        double aheadMs;
+        double phase;
+    };
+    const double f = Scheduler::kFrameMs;
+    const Case cases[] = {
+        {0, 0, 0},       {f / 4, 0, 0.25},    {f / 2, 0, 0.5}, {f * 0.99, 0, 0.99},
+        {0, f / 2, 0.5}, {f / 4, f / 4, 0.5}, {f / 2, f, 1},   {f * 0.9, f / 5, 1},
+    };
+    for (const Case& c : cases) {
+        Scheduler s;
+        s.advanceFrames(7);
+        ASSERT_EQ(s.now(), 7 * f);
+        s.advance(c.afterFrameMs);
+        ASSERT_EQ(s.framesRun(), 7) << c.afterFrameMs;
+        EXPECT_NEAR(s.framePhase(c.aheadMs), c.phase, 1e-9) << c.afterFrameMs << " + " << c.aheadMs;
+    }
+    // A frame that falls due starts the count again.
+    Scheduler s;
+    s.advance(f * 1.5);
+    EXPECT_EQ(s.framesRun(), 1);
+    EXPECT_NEAR(s.framePhase(), 0.5, 1e-9);
+}
+
 TEST(Scheduler, TimersRepeatStopAndReset) {
     Scheduler s;
     std::vector<std::string> log;

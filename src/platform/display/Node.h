@@ -63,6 +63,14 @@ public:
     std::size_t childIndex(const Node& child) const;
 
     Affine localTransform() const { return Affine::compose(x, y, scaleX, scaleY, rotation); }
+    // Where a display that shows motion between the program's frames draws
+    // the node in a picture that will be seen leadMs from now: its own place
+    // unless the node moves in steps it can draw in between (a tile moved
+    // once per world step).
+    virtual Affine drawnTransform(double leadMs) const {
+        (void)leadMs;
+        return localTransform();
+    }
     // From this node's units to the root's (the stage's pixels).
     Affine globalTransform() const;
     Vec2 localToGlobal(Vec2 p) const { return globalTransform().apply(p); }

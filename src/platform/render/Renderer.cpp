@@ -5,6 +5,8 @@
 #include "ScaleTracker.h"
 #include "TextureCache.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -52,14 +54,17 @@ struct ContentVisit {
 // every visible node with content that reaches the visible area.
 class FrameWalk {
 public:
-    FrameWalk(const Letterbox& box, const std::function<void(const ContentVisit&)>& visit)
-        : box_(box), visible_(box.stageRect()), visit_(visit) {}
+    // betweenFrames: nodes where drawnTransform() puts them in a picture
+    // seen leadMs from now, rather than where they are.
+    FrameWalk(const Letterbox& box, const std::function<void(const ContentVisit&)>& visit, bool betweenFrames = false,
+              double leadMs = 0)
+        : box_(box), visible_(box.stageRect()), visit_(visit), betweenFrames_(betweenFrames), leadMs_(leadMs) {}
 
     void node(const Node& node, const Affine& parentToStage, float parentAlpha) const {
         if (!node.visible) return;
         const float alpha = parentAlpha * std::clamp(node.alpha, 0.0f, 1.0f);
         if (alpha <= 0) return;
-        const Affine toStage = parentToStage * node.localTransform();
+        const Affine toStage = parentToStage * (betweenFrames_ ? node.drawnTransform(leadMs_) : node.localTransform());
         content(node, toStage, alpha);
         for (const auto& child : node.children()) this->node(*child, toStage, alpha);
     }
@@ -82,6 +87,8 @@ private:
     const Letterbox& box_;
     Rect visible_;
     const std::function<void(const ContentVisit&)>& visit_;
+    bool betweenFrames_;
+    double leadMs_;
 };
 
 } // namespace
@@ -114,10 +121,11 @@ struct Renderer::Impl {
         painter.setClip({clip.x, clip.y, clip.w, clip.h});
         // First what the frame needs painted, painted all at once; then the drawing.
         const std::function<void(const ContentVisit&)> gatherer = [this](const ContentVisit& v) { gather(v); };
-        FrameWalk(box, gatherer).node(stage.root(), Affine{}, 1);
+        const double lead = betweenFrames ? pictureLeadMs() : 0;
+        FrameWalk(box, gatherer, betweenFrames, lead).node(stage.root(), Affine{}, 1);
         cache.paintWanted();
         const std::function<void(const ContentVisit&)> drawer = [this](const ContentVisit& v) { drawContent(v); };
-        FrameWalk(box, drawer).node(stage.root(), Affine{}, 1);
+        FrameWalk(box, drawer, betweenFrames, lead).node(stage.root(), Affine{}, 1);
         SDL_RenderSetClipRect(sdl, nullptr);
         cache.endFrame();
         scales.endFrame(framesKept);
@@ -167,6 +175,25 @@ struct Renderer::Impl {
     int stageWidth = 0;
     int stageHeight = 0;
     Letterbox box;
+    bool betweenFrames = false;
+    std::uint64_t lastDrawTicks = 0;
+    double pictureMs = 1000.0 / 60;
+
+    // A picture drawn now is seen when the screen next shows one, a
+    // display interval from now (with vsync the time between two draws):
+    // drawn for that moment, motion between frames costs no delay of its
+    // own. The interval is smoothed over a few pictures and kept within
+    // 240 and 30 pictures a second, so a stall does not throw it.
+    double pictureLeadMs() {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (lastDrawTicks != 0) {
+            const double ms =
+                static_cast<double>(now - lastDrawTicks) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+            pictureMs += (std::clamp(ms, 1000.0 / 240, 1000.0 / 30) - pictureMs) / 8;
+        }
+        lastDrawTicks = now;
+        return pictureMs;
+    }
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t framesKeptUnused)
@@ -175,6 +202,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const TextEngine& text, std::uint64_t
 Renderer::~Renderer() = default;
 
 void Renderer::draw(const Stage& stage) { impl_->draw(stage); }
+
+void Renderer::showMotionBetweenFrames(bool on) { impl_->betweenFrames = on; }
 
 Vec2 Renderer::outputToStage(Vec2 output) const { return impl_->letterbox().outputToStage(output); }
 

@@ -31,6 +31,10 @@ public:
 
     // Draws the whole stage into the output; the caller presents it.
     void draw(const Stage& stage);
+    // Off at first: every node is drawn where it is. On, for a screen that
+    // shows more pictures a second than the program runs frames, nodes are
+    // drawn where their drawnTransform() says, in between two frames.
+    void showMotionBetweenFrames(bool on);
 
     // The letterbox of the stage last drawn, for the output's current size:
     // an output pixel position as a stage position, and the stage's area in

@@ -1,5 +1,6 @@
 #include "Scheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -39,6 +40,11 @@ bool Scheduler::runNext(double limit) {
     }
     eventDone();
     return true;
+}
+
+double Scheduler::framePhase(double aheadMs) const {
+    const double lastFrameAt = static_cast<double>(frameIndex_) * kFrameMs;
+    return std::clamp((now_ + aheadMs - lastFrameAt) / kFrameMs, 0.0, 1.0);
 }
 
 void Scheduler::eventDone() {

@@ -32,6 +32,10 @@ public:
 
     double now() const { return now_; }
     std::int64_t framesRun() const { return frameIndex_; }
+    // How far the clock will have come aheadMs from now, from the last frame
+    // towards the next: 0 at the moment a frame ran, 1 when the next is due
+    // (and later).
+    double framePhase(double aheadMs = 0) const;
 
     // Lets ms of clock time pass, running everything that falls due.
     void advance(double ms);

@@ -20,6 +20,9 @@ public:
     virtual void quit() = 0;
     // A hint that now is a good moment to give memory back. May do nothing.
     virtual void reclaimMemory() = 0;
+    // A short buzz of the device's vibration motor, where it has one: none
+    // on the desktop.
+    virtual void vibrate(int ms) { (void)ms; }
 
     // The application loses focus (background, screen lock) and regains it.
     Signal<> deactivated;

@@ -18,7 +18,7 @@ async function openBeside(browser, url) {
   const page = await newTab(browser, kPhone);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(
-    (text) => [...document.querySelectorAll('.notice')].some((n) => n.offsetParent !== null && n.textContent.trim() === text),
+    (text) => [...document.querySelectorAll('.notice')].some((n) => n.getClientRects().length > 0 && n.textContent.trim() === text),
     { timeout: 20000, polling: 100 },
     kElsewhere,
   );
@@ -41,6 +41,8 @@ test('two tabs: the second waits, saying why, and starts from all the first show
     const words = [];
     for (let round = 0; round < 2; ++round) {
       const waiting = await openBeside(chromium.browser, server.url);
+      // The playing tab in front again, the waiting one hidden behind it.
+      await playing.page.bringToFront();
       const solved = await playOne(playing, { log: t.diagnostic.bind(t) });
       words.push(solved.word);
       const shown = progressOf((await playing.dump()).store);

@@ -304,7 +304,8 @@ TEST(DocumentBackend, ASlotThatAnswersLateIsTakenIn) {
         bool keptAside;
     };
     const std::string start = documentWith(5, "allePunkte", "50");
-    const std::string newer = encodeStoreDocument({9, {{"store", {{"allePunkte", "90"}, {"winner", "3"}, {"fastest", "1"}}}}});
+    const std::string newer =
+        encodeStoreDocument({9, {{"store", {{"allePunkte", "90"}, {"winner", "3"}, {"fastest", "1"}}}}});
     const std::vector<Case> cases = {
         {"newer", newer, Json{{"allePunkte", 90}, {"winner", 3}, {"fastest", 2}}, false},
         {"older", documentWith(4, "allePunkte", "40"), Json{{"allePunkte", 50}, {"fastest", 2}}, false},

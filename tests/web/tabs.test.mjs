@@ -13,15 +13,19 @@ import { Touchscreen } from './lib/touch.mjs';
 
 const kElsewhere = 'Plonkaro ist schon in einem anderen Tab geöffnet.';
 
-// A tab that is opened beside one that plays: it must say so and not start.
-async function openBeside(browser, url) {
-  const page = await newTab(browser, kPhone);
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(
+function saysElsewhere(page) {
+  return page.waitForFunction(
     (text) => [...document.querySelectorAll('.notice')].some((n) => n.getClientRects().length > 0 && n.textContent.trim() === text),
     { timeout: 20000, polling: 100 },
     kElsewhere,
   );
+}
+
+// A tab that is opened beside one that plays: it must say so and not start.
+async function openBeside(browser, url) {
+  const page = await newTab(browser, kPhone);
+  await page.goto(url, { waitUntil: 'load' });
+  await saysElsewhere(page);
   const started = await page.evaluate(() => Boolean(window.plonkaro && window.plonkaro.stage));
   assert.equal(started, false, 'the tab beside a playing one does not start the game');
   return new GamePage(page, await Touchscreen.of(page));
@@ -59,6 +63,39 @@ test('two tabs: the second waits, saying why, and starts from all the first show
     }
     const { store } = await playing.dump();
     for (const word of words) assert.ok(store.animals.includes(word), `"${word}" is kept`);
+  } finally {
+    await session.close();
+  }
+});
+
+// A page served without a secure context has no Web Locks: there the
+// newest tab plays, from all the older one showed, and the older one stops
+// and says why.
+test('two tabs without Web Locks: the newer one takes over, the older one stops and says why', { timeout: 150000 }, async (t) => {
+  const session = await openSession(kPhone, { log: t.diagnostic.bind(t) });
+  const { chromium, server } = session;
+  const withoutLocks = async (page) => {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+    });
+  };
+  try {
+    let older = session.game;
+    await withoutLocks(older.page);
+    await older.reload();
+    await inMenu(older);
+    for (let round = 1; round <= 2; ++round) {
+      await older.set('winner', round);
+      const page = await newTab(chromium.browser, kPhone);
+      await withoutLocks(page);
+      const newer = await GamePage.open(page, server.url);
+      const state = await inMenu(newer);
+      assert.equal(state.store.winner, round, `round ${round}: the newer tab starts from what the older one wrote`);
+      await saysElsewhere(older.page);
+      t.diagnostic(`round ${round}: the older tab says "${kElsewhere}"`);
+      await older.page.close();
+      older = newer;
+    }
   } finally {
     await session.close();
   }

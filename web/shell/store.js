@@ -8,7 +8,8 @@
 // completed. One page at a time plays: it holds a Web Lock for as long as
 // it lives, and a page opened beside it (another tab, the installed app)
 // says so and starts only once the lock is free, then from the newest
-// document. IndexedDB is opened as soon as the lock is held, while the
+// document (without Web Locks, the newest page plays and an older one
+// stops). IndexedDB is opened as soon as the lock is held, while the
 // program is still being fetched and compiled; the program waits for it a
 // bounded time only, and takes its document in when it answers later.
 (function () {
@@ -51,13 +52,33 @@
     }
   }
 
-  // Resolves once this page may use the store. Without Web Locks (an
-  // old browser, a page not served securely) it resolves at once.
+  // Without Web Locks (a page not served securely, an old browser) the
+  // newest page plays: each page says when it started, and a page that
+  // hears of a newer one stops saving and playing and says why. The newer
+  // page read the store when it started, so only what the older one did
+  // in the moment between is lost.
+  const kNewestPageKey = 'plonkaro.newest-page';
+  let steppedBack = false;
+  function watchForNewerPages() {
+    const started = String(performance.timeOrigin || Date.now());
+    window.addEventListener('storage', (event) => {
+      if (event.key !== kNewestPageKey || steppedBack || !event.newValue) return;
+      if (Number(event.newValue) <= Number(started)) return;
+      steppedBack = true;
+      warn('the game was opened in another tab; this one stops');
+      showElsewhere(true);
+      if (Module.pauseMainLoop) Module.pauseMainLoop();
+    });
+    try { localStorage.setItem(kNewestPageKey, started); } catch (e) { warn('cannot tell other tabs: ' + e); }
+  }
+
+  // Resolves once this page may use the store.
   function takeTheStore() {
     return new Promise((resolve) => {
       const locks = navigator.locks;
       if (!locks || typeof locks.request !== 'function') {
-        warn('no Web Locks here: another tab of the game is not noticed');
+        warn('no Web Locks here: the newest tab of the game plays');
+        watchForNewerPages();
         resolve();
         return;
       }
@@ -94,6 +115,7 @@
       return text === null ? 0 : textForProgram(text);
     },
     localSave(documentText) {
+      if (steppedBack) return 0;
       try {
         localStorage.setItem(kDocumentKey, documentText);
         return 1;
@@ -124,7 +146,7 @@
       this.put(kDocumentKey + '.damaged-' + Date.now(), documentText);
     },
     put(name, documentText) {
-      if (!this.database) return null;
+      if (!this.database || steppedBack) return null;
       try {
         const transaction = this.database.transaction('documents', 'readwrite', {durability: 'strict'});
         transaction.objectStore('documents').put(documentText, name);

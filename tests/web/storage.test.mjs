@@ -15,7 +15,7 @@ import { inMenu, playOne, seedShortWords } from './lib/rounds.mjs';
 import { siteFolder, startServer } from './lib/server.mjs';
 import { Touchscreen } from './lib/touch.mjs';
 
-const kNoFaults = { localThrows: false, openThrows: false, openHangs: false, aborts: false };
+const kNoFaults = { localThrows: false, openThrows: false, openHangs: false, aborts: false, putsHang: false };
 
 let chromium;
 let server;
@@ -45,9 +45,10 @@ function setFaults(game, faults) {
 }
 
 // The notice as it stands once the saves just made have settled (an
-// aborted transaction tells so a moment later).
+// aborted transaction tells so a moment later, one that never ends after
+// a few seconds).
 async function noticeSettled(game, expected, what) {
-  const end = Date.now() + 10000;
+  const end = Date.now() + 20000;
   for (;;) {
     await game.frames(5);
     const shown = await savingNoticeShown(game.page);
@@ -77,6 +78,7 @@ const kCases = [
   { name: 'localStorage full, IndexedDB cannot be opened', faults: { localThrows: true, openThrows: true }, notice: true },
   { name: 'localStorage full, IndexedDB never answers', faults: { localThrows: true, openHangs: true }, notice: true },
   { name: 'a full origin: localStorage full, transactions abort', faults: { localThrows: true, aborts: true }, notice: true },
+  { name: 'localStorage full, IndexedDB saves never end', faults: { localThrows: true, putsHang: true }, notice: true },
 ];
 
 test('each way storage refuses: the notice while nothing holds the newest, every write kept once storage works', { timeout: 300000 }, async (t) => {

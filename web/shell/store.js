@@ -22,6 +22,8 @@
   // A lock that is not ours by then is held by another page (a reload
   // frees the old page's lock well before).
   const kElsewhereAfterMs = 500;
+  // A save to IndexedDB that takes longer than this is not counted on.
+  const kSaveOverdueMs = 5000;
   const kElsewhereText = 'Plonkaro ist schon in einem anderen Tab geöffnet.';
 
   function warn(message) { console.warn('plonkaro: store: ' + message); }
@@ -132,11 +134,20 @@
     idbAnswered() { return this.answered; },
     idbLoad() { return this.indexedDocument === null ? 0 : textForProgram(this.indexedDocument); },
     // 2: the put is under way and its end is told to the program; 0: refused.
+    // A put that has not completed in a while counts as refused until it does.
     idbSave(documentText, sequence) {
       const transaction = this.put(kDocumentKey, documentText);
       if (!transaction) return 0;
-      transaction.oncomplete = () => Module._plonkaro_store_settled(sequence, 1);
+      const overdue = setTimeout(() => {
+        warn('IndexedDB has not finished a save');
+        Module._plonkaro_store_settled(sequence, 0);
+      }, kSaveOverdueMs);
+      transaction.oncomplete = () => {
+        clearTimeout(overdue);
+        Module._plonkaro_store_settled(sequence, 1);
+      };
       transaction.onabort = () => {
+        clearTimeout(overdue);
         warn('IndexedDB refused the save: ' + (transaction.error || 'aborted'));
         Module._plonkaro_store_settled(sequence, 0);
       };

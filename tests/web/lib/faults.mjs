@@ -6,6 +6,7 @@
 //   openThrows   indexedDB.open throws
 //   openHangs    indexedDB.open never answers until release() is called
 //   aborts       every readwrite transaction of IndexedDB aborts
+//   putsHang     every readwrite transaction of IndexedDB never ends
 // window.storageFaults.events records when indexedDB.open was called and
 // when the program's code was compiled, in the page's clock.
 export async function injectStorageFaults(page, faults) {
@@ -52,6 +53,9 @@ export async function injectStorageFaults(page, faults) {
 
     const transaction = IDBDatabase.prototype.transaction;
     IDBDatabase.prototype.transaction = function (...args) {
+      if (state.putsHang && args[1] === 'readwrite') {
+        return { objectStore: () => ({ put() {} }), abort() {} };
+      }
       const made = transaction.apply(this, args);
       // After the caller's requests are queued, before any of them runs.
       if (state.aborts && args[1] === 'readwrite') {

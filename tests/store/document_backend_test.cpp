@@ -307,7 +307,8 @@ TEST(DocumentBackend, ASlotThatAnswersLateIsTakenIn) {
     const std::string newer =
         encodeStoreDocument({9, {{"store", {{"allePunkte", "90"}, {"winner", "3"}, {"fastest", "1"}}}}});
     const std::vector<Case> cases = {
-        {"newer", newer, Json{{"allePunkte", 90}, {"winner", 3}, {"fastest", 2}}, false},
+        // fastest: absent at the start, 2 written since, 1 in the late document: the late one wins.
+        {"newer", newer, Json{{"allePunkte", 90}, {"winner", 3}, {"fastest", 1}}, false},
         {"older", documentWith(4, "allePunkte", "40"), Json{{"allePunkte", 50}, {"fastest", 2}}, false},
         {"as old", start, Json{{"allePunkte", 50}, {"fastest", 2}}, false},
         {"damaged", newer.substr(0, newer.size() - 3), Json{{"allePunkte", 50}, {"fastest", 2}}, true},
@@ -332,6 +333,43 @@ TEST(DocumentBackend, ASlotThatAnswersLateIsTakenIn) {
         store->write("sound", "an");
         EXPECT_EQ(slots.second.document, slots.first.document);
     }
+}
+
+// The start from an older copy wrote the menu's defaults over values that
+// were not there, and the player went on; the late, newer document holds
+// progress the older copy lacked. Nothing of either is lost.
+TEST(DocumentBackend, ALateNewerDocumentKeepsTheProgressOfBoth) {
+    TwoSlots slots;
+    slots.first.document =
+        encodeStoreDocument({5, {{"store", {{"animals", R"(["hund"])"}, {"allePunkte", "100"}, {"toucher", "10"}}}}});
+    slots.second.document = encodeStoreDocument({9,
+                                                 {{"store",
+                                                   {{"animals", R"(["hund","katze"])"},
+                                                    {"allePunkte", "250"},
+                                                    {"toucher", "30"},
+                                                    {"sport", R"(["golf"])"},
+                                                    {"sound", R"("aus")"}}}}});
+    slots.second.late = true;
+    auto store = slots.open();
+    {
+        Store::Batch defaults(*store);
+        store->write("sport", Json::array());
+        store->write("sound", "an");
+        store->write("active", "yes");
+    }
+    {
+        Store::Batch solve(*store);
+        store->write("animals", Json::array({"hund", "maus"}));
+        store->write("allePunkte", 140);
+        store->write("toucher", 14);
+    }
+    stderrLinesOf([&] { answer(slots.second); });
+    EXPECT_EQ(store->all(), (Json{{"active", "yes"},
+                                  {"allePunkte", 290},
+                                  {"animals", {"hund", "katze", "maus"}},
+                                  {"sound", "aus"},
+                                  {"sport", {"golf"}},
+                                  {"toucher", 34}}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DocumentBackend.h"
 
+#include "LateDocumentMerge.h"
 #include "StoreDocument.h"
 #include "StoreReport.h"
 
@@ -26,8 +27,12 @@ std::optional<std::string> DocumentBackend::read(const std::string& table, std::
 }
 
 void DocumentBackend::write(const std::string& table, std::string_view key, const std::string& text) {
+    if (!allAnswered()) {
+        auto [written, first] = writtenSinceStart_.try_emplace({table, std::string(key)});
+        if (first) written->second.base = memory_.read(table, key);
+        written->second.now = text;
+    }
     memory_.write(table, key, text);
-    if (!allAnswered()) writtenSinceStart_[{table, std::string(key)}] = text;
     if (inBatch_) {
         changed_ = true;
     } else {
@@ -145,10 +150,14 @@ void DocumentBackend::documentArrived(DocumentSlot& slot, std::optional<std::str
             states_[i].held = document->sequence;
             if (document->sequence > startSequence_) {
                 // Newer than what the store started from: it wins, and what
-                // was written since the start goes over it again.
+                // was written since the start is merged into it.
                 newer = true;
                 MemoryBackend merged(std::move(document->tables));
-                for (const auto& [where, value] : writtenSinceStart_) merged.write(where.first, where.second, value);
+                for (const auto& [where, written] : writtenSinceStart_) {
+                    const auto value =
+                        mergeLateValue(written.base, written.now, merged.read(where.first, where.second));
+                    if (value) merged.write(where.first, where.second, *value);
+                }
                 memory_ = std::move(merged);
                 sequence_ = std::max(sequence_, document->sequence);
                 reportStoreProblem(slot.name() + " answered late with a newer document; taken in");

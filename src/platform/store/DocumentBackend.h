@@ -26,8 +26,8 @@ namespace plonkaro {
 //
 // A slot that answers only after the start is taken in when it does: when
 // its document is newer than the one the store started from, that
-// document wins, and every value written since the start is written over
-// it again, so that nothing the player was shown is lost.
+// document wins, and the values written since the start are merged into it
+// (mergeLateValue), so that what either holds of the player's is kept.
 class DocumentBackend final : public StoreBackend, private DocumentSlot::Listener {
 public:
     DocumentBackend(std::unique_ptr<DocumentSlot> first, std::unique_ptr<DocumentSlot> second);
@@ -70,8 +70,13 @@ private:
     std::uint64_t sequence_ = 0;
     std::uint64_t startSequence_ = 0; // the document the store started from
     std::string newest_;              // the newest document, as last saved
-    // Every value written since the start, kept while a slot has not answered.
-    std::map<std::pair<std::string, std::string>, std::string> writtenSinceStart_;
+    // Every value written since the start, with the value it replaced,
+    // kept while a slot has not answered.
+    struct Written {
+        std::optional<std::string> base;
+        std::string now;
+    };
+    std::map<std::pair<std::string, std::string>, Written> writtenSinceStart_;
     bool inBatch_ = false;
     bool changed_ = false;
 };

@@ -7,10 +7,11 @@
 namespace plonkaro {
 
 // The two places a browser keeps the store's document: localStorage, which
-// saves synchronously, and IndexedDB, whose document the page reads before
-// the program starts (web/shell/page.js) and whose saves complete some time
-// after they are made. Neither is durable the moment a save returns; the
-// document backend writes both, so one of them is whole after any crash.
+// saves synchronously, and IndexedDB, which the page opens while the
+// program loads (web/shell/store.js), which may answer only after the
+// program started, and whose saves are known to have landed only when
+// their transaction completes. The document backend writes both, so one of
+// them is whole after any crash.
 std::unique_ptr<DocumentSlot> openLocalStorageSlot();
 std::unique_ptr<DocumentSlot> openIndexedDbSlot();
 

@@ -2,6 +2,7 @@
 
 #include "BrowserSlots.h"
 #include "WebAudio.h"
+#include "app/SavingNotice.h"
 #include "inspect/Dump.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/store/DocumentBackend.h"
@@ -20,6 +21,10 @@ EM_JS(void, plonkaro_js_first_frame, (int stageWidth, int stageHeight),
 
 // A long stall (a hidden page, a debugger) is not played back all at once.
 constexpr double kLongestStepMs = 250.0;
+// How often storage that refused the store is tried again, so that progress
+// is saved once storage works again, without waiting for the player's next
+// move.
+constexpr double kRetryEveryMs = 2000.0;
 
 bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
@@ -29,7 +34,7 @@ WebGame::WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int s
     : window_(window),
       output_(output),
       seed_(seed),
-      program_(options(stageWidth, stageHeight, seed), system_),
+      program_(options(stageWidth, stageHeight, seed, documents_), system_),
       renderer_(std::make_unique<Renderer>(output.renderer(), program_.text())) {
     program_.start();
     // The browser calls frame() for every picture of the screen: tiles move between frames.
@@ -37,12 +42,14 @@ WebGame::WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int s
     lastFrameMs_ = emscripten_get_now();
 }
 
-ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t seed) {
+ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t seed, DocumentBackend*& documents) {
     ProgramOptions o;
     o.stageWidth = stageWidth;
     o.stageHeight = stageHeight;
     o.seed = seed;
-    o.store = std::make_unique<Store>(openDocumentBackend(openLocalStorageSlot(), openIndexedDbSlot()));
+    auto backend = openDocumentBackend(openLocalStorageSlot(), openIndexedDbSlot());
+    documents = backend.get();
+    o.store = std::make_unique<Store>(std::move(backend));
     return o;
 }
 
@@ -60,6 +67,7 @@ void WebGame::frame() {
     const double now = emscripten_get_now();
     const double elapsed = std::clamp(now - lastFrameMs_, 0.0, kLongestStepMs);
     lastFrameMs_ = now;
+    retryRefusedSaves(now);
     program_.scheduler().advance(elapsed);
     renderer_->draw(program_.stage());
     output_.present();
@@ -80,7 +88,15 @@ void WebGame::setVisible(bool visible) {
         program_.activate();
     } else {
         program_.deactivate();
+        // The page may be closed while hidden: a last try for what is unsaved.
+        documents_->retryRefused();
     }
+}
+
+void WebGame::retryRefusedSaves(double nowMs) {
+    if (nowMs - lastRetryMs_ < kRetryEveryMs) return;
+    lastRetryMs_ = nowMs;
+    documents_->retryRefused();
 }
 
 bool WebGame::backKey() {
@@ -98,6 +114,8 @@ bool WebGame::setStoreValue(const std::string& key, const std::string& jsonText)
     program_.store().write(key, value);
     return true;
 }
+
+bool WebGame::savingNoticeShown() const { return program_.savingNotice().shown(); }
 
 std::string WebGame::layoutJson() const {
     int ow = 1, oh = 1;

@@ -14,6 +14,8 @@
 
 namespace plonkaro {
 
+class DocumentBackend;
+
 // Plonkaro in a browser page: the program with its stage at the screen's
 // landscape size in device pixels, drawn into the page's canvas (by WebGL
 // or, where the browser has none, in software: the same letterbox), one frame
@@ -38,23 +40,28 @@ public:
     std::string dumpJson();
     // Writes a store value given as JSON text. False for text that is not JSON.
     bool setStoreValue(const std::string& key, const std::string& jsonText);
+    // True while the line that progress cannot be saved is on the screen.
+    bool savingNoticeShown() const;
     // Where the stage lies on the canvas, in the canvas's pixels, with the
     // canvas's size and the kind of renderer:
     // {"stage":{x,y,w,h},"canvas":{w,h},"renderer":"webgl"|"software"}.
     std::string layoutJson() const;
 
 private:
-    static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed);
+    static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed, DocumentBackend*& documents);
     void handle(const SDL_Event& event);
+    void retryRefusedSaves(double nowMs);
 
     SDL_Window* window_;
     CanvasOutput& output_;
     std::uint64_t seed_;
     WebSystem system_;
+    DocumentBackend* documents_ = nullptr; // the store's backend, which the program owns
     Program program_;
     std::unique_ptr<Renderer> renderer_; // made again with the software output's renderer
     PointerInput input_;
     double lastFrameMs_ = 0;
+    double lastRetryMs_ = 0;
     bool presented_ = false;
     bool visible_ = true;
 };

@@ -66,6 +66,10 @@ EMSCRIPTEN_KEEPALIVE int plonkaro_set(const char* key, const char* jsonText) {
     return app && app->game && app->game->setStoreValue(key, jsonText) ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int plonkaro_saving_notice_shown() {
+    return app && app->game && app->game->savingNoticeShown() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* plonkaro_layout() {
     return app && app->game ? reply(app->game->layoutJson()) : nullptr;
 }

@@ -17,40 +17,81 @@ using test_support::stderrLinesOf;
 
 // What a slot holds, shared with the test so that it outlives the store
 // and can be looked at, torn or refused from outside.
+// A slot may also answer late, as IndexedDB does: with `deferred` its
+// saves stay pending until the test settles them, and with `late` it has
+// not answered at the start and its document arrives when the test says.
 struct SlotState {
     std::optional<std::string> document;
     std::vector<std::string> keptAside;
     bool refuses = false;
+    bool deferred = false;
+    bool late = false;
     int saves = 0;
+    // Saves under way: the document and its sequence number.
+    std::vector<std::pair<std::string, std::uint64_t>> pending;
+    DocumentSlot* slot = nullptr;
 };
 
 class FakeSlot : public DocumentSlot {
 public:
-    FakeSlot(std::string name, SlotState& state) : name_(std::move(name)), state_(state) {}
+    FakeSlot(std::string name, SlotState& state) : name_(std::move(name)), state_(state) { state_.slot = this; }
+    ~FakeSlot() override { state_.slot = nullptr; }
     std::string name() const override { return name_; }
-    std::optional<std::string> load() override { return state_.document; }
-    bool save(const std::string& document) override {
-        if (state_.refuses) return false;
+    bool answered() const override { return !state_.late; }
+    std::optional<std::string> load() override { return state_.late ? std::nullopt : state_.document; }
+    SaveResult save(const std::string& document, std::uint64_t sequence) override {
+        if (state_.late) ADD_FAILURE() << name_ << " was saved to before it answered";
+        if (state_.refuses) return SaveResult::refused;
+        if (state_.deferred) {
+            state_.pending.emplace_back(document, sequence);
+            return SaveResult::pending;
+        }
         ++state_.saves;
         state_.document = document;
-        return true;
+        return SaveResult::saved;
     }
     void keepAside(const std::string& document) override { state_.keptAside.push_back(document); }
+    Listener* heard() const { return listener(); }
 
 private:
     std::string name_;
     SlotState& state_;
 };
 
+// The oldest pending save of the slot ends, landed or refused.
+void settleOldest(SlotState& state, bool saved) {
+    ASSERT_FALSE(state.pending.empty());
+    const auto [document, sequence] = state.pending.front();
+    state.pending.erase(state.pending.begin());
+    if (saved) state.document = document;
+    static_cast<FakeSlot*>(state.slot)->heard()->saveSettled(*state.slot, sequence, saved);
+}
+
+// A late slot answers with what it holds.
+void answer(SlotState& state) {
+    state.late = false;
+    static_cast<FakeSlot*>(state.slot)->heard()->documentArrived(*state.slot, state.document);
+}
+
 struct TwoSlots {
     SlotState first;
     SlotState second;
+    DocumentBackend* backend = nullptr;
 
     std::unique_ptr<Store> open() {
-        return std::make_unique<Store>(openDocumentBackend(std::make_unique<FakeSlot>("slot A", first),
-                                                           std::make_unique<FakeSlot>("slot B", second)));
+        auto made = openDocumentBackend(std::make_unique<FakeSlot>("slot A", first),
+                                        std::make_unique<FakeSlot>("slot B", second));
+        backend = made.get();
+        return std::make_unique<Store>(std::move(made));
     }
 };
+
+// What a store started from this document alone holds.
+Json restartedFrom(const std::optional<std::string>& document) {
+    TwoSlots only;
+    only.first.document = document;
+    return only.open()->all();
+}
 
 std::string documentWith(std::uint64_t sequence, const std::string& key, const std::string& valueText) {
     StoreDocument document;
@@ -161,14 +202,9 @@ TEST(DocumentBackend, ABatchIsSavedOnceAndWhole) {
         duringBatch = slots.first.document;
     }
     // Nothing of the batch reached a slot before it ended, then all of it in one save.
-    auto restarted = [](const std::optional<std::string>& document) {
-        TwoSlots only;
-        only.first.document = document;
-        return only.open()->all();
-    };
-    EXPECT_EQ(restarted(duringBatch), (Json{{"before", 1}}));
+    EXPECT_EQ(restartedFrom(duringBatch), (Json{{"before", 1}}));
     EXPECT_EQ(slots.first.saves, savesBefore + 1);
-    EXPECT_EQ(restarted(slots.first.document),
+    EXPECT_EQ(restartedFrom(slots.first.document),
               (Json{{"allePunkte", 500}, {"animals", {"hund"}}, {"before", 1}, {"winner", 1}}));
 }
 
@@ -202,6 +238,138 @@ TEST(DocumentBackend, OneSlotThatRefusesStillSaves) {
     TwoSlots after;
     after.second.document = slots.first.document;
     EXPECT_EQ(after.open()->read("allePunkte"), Json(10));
+}
+
+// A save that is under way counts until it is refused; after a refusal
+// only a landed save counts again, so that the notice does not blink at
+// every write while the slot keeps refusing.
+TEST(DocumentBackend, APendingSaveCountsUntilItIsRefused) {
+    TwoSlots slots;
+    slots.first.refuses = true;
+    slots.second.deferred = true;
+    auto store = slots.open();
+    stderrLinesOf([&] { store->write("allePunkte", 10); });
+    EXPECT_TRUE(store->saving()) << "under way, nothing refused yet";
+    stderrLinesOf([&] { settleOldest(slots.second, false); });
+    EXPECT_FALSE(store->saving()) << "neither slot holds the newest";
+    store->write("allePunkte", 20);
+    EXPECT_FALSE(store->saving()) << "under way again, but refused the last time";
+    stderrLinesOf([&] { settleOldest(slots.second, true); });
+    EXPECT_TRUE(store->saving());
+    EXPECT_EQ(restartedFrom(slots.second.document), (Json{{"allePunkte", 20}}));
+    // A save that landed, then a newer one under way: the newer one counts.
+    store->write("allePunkte", 30);
+    EXPECT_TRUE(store->saving());
+    stderrLinesOf([&] { settleOldest(slots.second, true); });
+    EXPECT_EQ(restartedFrom(slots.second.document), (Json{{"allePunkte", 30}}));
+}
+
+TEST(DocumentBackend, RefusedSlotsGetTheNewestDocumentWhenTriedAgain) {
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "saves that settle later" : "saves that land at once");
+        TwoSlots slots;
+        slots.first.deferred = slots.second.deferred = deferred;
+        auto store = slots.open();
+        slots.first.refuses = slots.second.refuses = true;
+        stderrLinesOf([&] {
+            Store::Batch batch(*store);
+            store->write("animals", Json::array({"hund"}));
+            store->write("allePunkte", 90);
+        });
+        EXPECT_FALSE(store->saving());
+        slots.first.refuses = false;
+        stderrLinesOf([&] {
+            slots.backend->retryRefused();
+            if (deferred) settleOldest(slots.first, true);
+        });
+        EXPECT_TRUE(store->saving()) << "saved without a further write";
+        EXPECT_EQ(restartedFrom(slots.first.document), (Json{{"allePunkte", 90}, {"animals", {"hund"}}}));
+        const int saves = slots.first.saves;
+        const auto pending = slots.first.pending.size();
+        slots.backend->retryRefused();
+        EXPECT_EQ(slots.first.saves, saves) << "a slot that holds the newest is left alone";
+        EXPECT_EQ(slots.first.pending.size(), pending);
+    }
+}
+
+// A slot that answers after the start, with a document older, newer or
+// damaged, or with none: the store goes on from the newer of what it
+// started from and what arrived, keeps what was written since the start,
+// and the late slot ends up holding the store's newest document.
+TEST(DocumentBackend, ASlotThatAnswersLateIsTakenIn) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> arrives;
+        Json expected;
+        bool keptAside;
+    };
+    const std::string start = documentWith(5, "allePunkte", "50");
+    const std::string newer =
+        encodeStoreDocument({9, {{"store", {{"allePunkte", "90"}, {"winner", "3"}, {"fastest", "1"}}}}});
+    const std::vector<Case> cases = {
+        // fastest: absent at the start, 2 written since, 1 in the late document: the late one wins.
+        {"newer", newer, Json{{"allePunkte", 90}, {"winner", 3}, {"fastest", 1}}, false},
+        {"older", documentWith(4, "allePunkte", "40"), Json{{"allePunkte", 50}, {"fastest", 2}}, false},
+        {"as old", start, Json{{"allePunkte", 50}, {"fastest", 2}}, false},
+        {"damaged", newer.substr(0, newer.size() - 3), Json{{"allePunkte", 50}, {"fastest", 2}}, true},
+        {"empty", std::nullopt, Json{{"allePunkte", 50}, {"fastest", 2}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoSlots slots;
+        slots.first.document = start;
+        slots.second.document = c.arrives;
+        slots.second.late = true;
+        auto store = slots.open();
+        EXPECT_EQ(store->read("allePunkte"), Json(50)) << "started from the slot that answered";
+        store->write("fastest", 2); // shown to the player before the late slot answered
+        EXPECT_TRUE(store->saving());
+        stderrLinesOf([&] { answer(slots.second); });
+        EXPECT_EQ(store->all(), c.expected);
+        EXPECT_EQ(slots.second.keptAside.size(), c.keptAside ? 1u : 0u);
+        EXPECT_EQ(restartedFrom(slots.second.document), c.expected) << "the late slot holds the newest";
+        EXPECT_EQ(restartedFrom(slots.first.document), c.expected);
+        // From now on the late slot is saved to as the other.
+        store->write("sound", "an");
+        EXPECT_EQ(slots.second.document, slots.first.document);
+    }
+}
+
+// The start from an older copy wrote the menu's defaults over values that
+// were not there, and the player went on; the late, newer document holds
+// progress the older copy lacked. Nothing of either is lost.
+TEST(DocumentBackend, ALateNewerDocumentKeepsTheProgressOfBoth) {
+    TwoSlots slots;
+    slots.first.document =
+        encodeStoreDocument({5, {{"store", {{"animals", R"(["hund"])"}, {"allePunkte", "100"}, {"toucher", "10"}}}}});
+    slots.second.document = encodeStoreDocument({9,
+                                                 {{"store",
+                                                   {{"animals", R"(["hund","katze"])"},
+                                                    {"allePunkte", "250"},
+                                                    {"toucher", "30"},
+                                                    {"sport", R"(["golf"])"},
+                                                    {"sound", R"("aus")"}}}}});
+    slots.second.late = true;
+    auto store = slots.open();
+    {
+        Store::Batch defaults(*store);
+        store->write("sport", Json::array());
+        store->write("sound", "an");
+        store->write("active", "yes");
+    }
+    {
+        Store::Batch solve(*store);
+        store->write("animals", Json::array({"hund", "maus"}));
+        store->write("allePunkte", 140);
+        store->write("toucher", 14);
+    }
+    stderrLinesOf([&] { answer(slots.second); });
+    EXPECT_EQ(store->all(), (Json{{"active", "yes"},
+                                  {"allePunkte", 290},
+                                  {"animals", {"hund", "katze", "maus"}},
+                                  {"sound", "aus"},
+                                  {"sport", {"golf"}},
+                                  {"toucher", 34}}));
 }
 
 } // namespace

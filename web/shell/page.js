@@ -1,23 +1,16 @@
 // The page's side of Plonkaro in a browser, run before the program starts
 // (Emscripten's --pre-js; its optimizer of Debian's 3.1.6 mangles
-// destructuring, so there is none): sound through Web Audio, the two places of the
-// store, the back button, the page hidden and shown, the browser's own
-// gestures kept off the game, and window.plonkaro for the browser tests.
-// The program calls in through Module.plonkaroPage, Module.plonkaroSound
-// and Module.plonkaroStore (src/web/).
+// destructuring, so there is none): sound through Web Audio, the back
+// button, the page hidden and shown, the browser's own gestures kept off
+// the game, and window.plonkaro for the browser tests. The program calls in
+// through Module.plonkaroPage and Module.plonkaroSound (src/web/); the
+// store's side is store.js.
 
 (function () {
   'use strict';
   const canvas = document.getElementById('canvas');
   Module.canvas = canvas;
 
-  // Text handed to the program, in memory it frees.
-  function textForProgram(text) {
-    const size = lengthBytesUTF8(text) + 1;
-    const at = _malloc(size);
-    stringToUTF8(text, at, size);
-    return at;
-  }
   function textFromProgram(at) { return at ? UTF8ToString(at) : null; }
   function warn(message) { console.warn('plonkaro: ' + message); }
 
@@ -115,92 +108,6 @@
     pause() { if (this.context) this.context.suspend(); },
   };
   Module.plonkaroSound = sound;
-
-  // ---- Store -------------------------------------------------------------
-  // The store's document in two places: localStorage (synchronous) and
-  // IndexedDB (read before the program starts, saved asynchronously).
-  const store = {
-    key: 'plonkaro.store',
-    database: null,
-    indexedDocument: null,
-
-    localLoad() {
-      let text = null;
-      try { text = localStorage.getItem(this.key); } catch (e) { warn('store: localStorage unreadable: ' + e); }
-      return text === null ? 0 : textForProgram(text);
-    },
-    localSave(documentText) {
-      try {
-        localStorage.setItem(this.key, documentText);
-        return 1;
-      } catch (e) {
-        warn('store: localStorage refused the save: ' + e);
-        return 0;
-      }
-    },
-    localKeepAside(documentText) {
-      const name = this.key + '.damaged-' + Date.now();
-      try { localStorage.setItem(name, documentText); } catch (e) { warn('store: cannot keep ' + name + ': ' + e); }
-    },
-    idbLoad() { return this.indexedDocument === null ? 0 : textForProgram(this.indexedDocument); },
-    idbSave(documentText) {
-      if (!this.database) return 0;
-      return this.put(this.key, documentText) ? 1 : 0;
-    },
-    idbKeepAside(documentText) {
-      if (this.database) this.put(this.key + '.damaged-' + Date.now(), documentText);
-    },
-    put(name, documentText) {
-      try {
-        const transaction = this.database.transaction('documents', 'readwrite', {durability: 'strict'});
-        transaction.objectStore('documents').put(documentText, name);
-        transaction.onerror = () => warn('store: IndexedDB refused the save: ' + transaction.error);
-        return true;
-      } catch (e) {
-        warn('store: IndexedDB refused the save: ' + e);
-        return false;
-      }
-    },
-    // Opens the database and reads the document; never fails, at worst the
-    // program starts without the IndexedDB copy.
-    open() {
-      return new Promise((resolve) => {
-        let request;
-        try {
-          request = indexedDB.open('plonkaro', 1);
-        } catch (e) {
-          warn('store: no IndexedDB: ' + e);
-          resolve();
-          return;
-        }
-        const timeout = setTimeout(() => { warn('store: IndexedDB does not answer'); resolve(); }, 4000);
-        const done = () => { clearTimeout(timeout); resolve(); };
-        request.onupgradeneeded = () => request.result.createObjectStore('documents');
-        request.onerror = () => { warn('store: cannot open IndexedDB: ' + request.error); done(); };
-        request.onblocked = () => warn('store: IndexedDB is blocked by another tab');
-        request.onsuccess = () => {
-          const database = request.result;
-          try {
-            const read = database.transaction('documents', 'readonly').objectStore('documents').get(this.key);
-            read.onsuccess = () => {
-              this.database = database;
-              this.indexedDocument = typeof read.result === 'string' ? read.result : null;
-              done();
-            };
-            read.onerror = () => { warn('store: cannot read IndexedDB: ' + read.error); this.database = database; done(); };
-          } catch (e) {
-            warn('store: cannot read IndexedDB: ' + e);
-            done();
-          }
-        };
-      });
-    },
-  };
-  Module.plonkaroStore = store;
-  Module.preRun = [].concat(Module.preRun || [], [() => {
-    addRunDependency('plonkaro-store');
-    store.open().then(() => removeRunDependency('plonkaro-store'));
-  }]);
 
   // ---- The page around the game -----------------------------------------
   let resolveReady, rejectReady;

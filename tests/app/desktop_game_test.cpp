@@ -235,6 +235,21 @@ private:
     std::string name_;
 };
 
+// The game's environment on the display rather than the dummy video
+// driver. Under AddressSanitizer, the libraries of the X11 path (D-Bus, the
+// GL driver) keep a few allocations to the end that leak checking would
+// call leaks of the game: leaks are checked in the tests on the dummy
+// driver. And this test's preloaded library, if any, comes before
+// AddressSanitizer's own.
+std::map<std::string, std::string> onDisplay(std::map<std::string, std::string> environment,
+                                             const VirtualDisplay& display) {
+    environment["DISPLAY"] = display.name();
+    environment["SDL_VIDEODRIVER"] = "";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0:verify_asan_link_order=0";
+    return environment;
+}
+
 // On X11, SDL's start sets the process's C locale to the environment's and
 // back. setlocale is no call to make while other threads run (each reads
 // the locale as it is replaced, and a thread started meanwhile keeps the
@@ -244,15 +259,11 @@ TEST(DesktopGame, RunsNoThreadOfItsOwnWhileSdlSetsTheLocale) {
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to start the game on";
     TempFolder dir;
     const auto storeFile = dir / "data" / "qxr" / "plonkaro" / "plonkaro.sqlite";
-    std::map<std::string, std::string> environment{{"XDG_DATA_HOME", (dir / "data").string()},
-                                                   {"DISPLAY", display.name()},
-                                                   {"SDL_VIDEODRIVER", ""},
-                                                   {"LANG", "C.UTF-8"},
-                                                   {"LD_PRELOAD", PLONKARO_LOCALE_WATCH},
-                                                   {"PLONKARO_LOCALE_LOG", (dir / "locale.log").string()}};
-    // AddressSanitizer wants its own library first; this one only watches.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+    const auto environment = onDisplay({{"XDG_DATA_HOME", (dir / "data").string()},
+                                        {"LANG", "C.UTF-8"},
+                                        {"LD_PRELOAD", PLONKARO_LOCALE_WATCH},
+                                        {"PLONKARO_LOCALE_LOG", (dir / "locale.log").string()}},
+                                       display);
     ChildProcess game = startGame(environment, dir.path(), dir / "game.err");
     for (int i = 0; i < 500 && game.running() && contentOf(storeFile).find("allePunkte") == std::string::npos &&
                     contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;
@@ -304,9 +315,8 @@ TEST(DesktopGame, StartsOnADisplayAgainAndAgainWithinItsMemory) {
     for (int start = 0; start < kStarts; ++start) {
         TempFolder dir;
         const auto storeFile = dir / "data" / "qxr" / "plonkaro" / "plonkaro.sqlite";
-        ChildProcess game = startGame(
-            {{"XDG_DATA_HOME", (dir / "data").string()}, {"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", ""}},
-            dir.path(), dir / "game.err");
+        ChildProcess game =
+            startGame(onDisplay({{"XDG_DATA_HOME", (dir / "data").string()}}, display), dir.path(), dir / "game.err");
         // Started and painted: the menu has written its defaults.
         for (int i = 0; i < 500 && game.running() && contentOf(storeFile).find("allePunkte") == std::string::npos &&
                         contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;

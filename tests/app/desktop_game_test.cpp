@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -36,16 +39,30 @@ ChildProcess startGame(const std::map<std::string, std::string>& environment, co
     return ChildProcess(std::move(launch));
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 // Waits until some process holds the lock on the file; false if none does
-// within the time.
+// within the time. It looks in the kernel's table of locks rather than
+// trying the lock itself: a try that got the lock would hold it for a
+// moment, and a game starting just then would take itself for a second copy.
 bool lockIsHeld(const std::filesystem::path& lockFile, std::chrono::milliseconds allowed) {
     const auto until = std::chrono::steady_clock::now() + allowed;
     while (std::chrono::steady_clock::now() < until) {
-        const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            ::close(fd); // releases the lock if this test took it
-            if (held) return true;
+        struct stat file {};
+        if (::stat(lockFile.c_str(), &file) == 0) {
+            // A line of /proc/locks: "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10952811 0 EOF".
+            char id[64];
+            std::snprintf(id, sizeof id, " %02x:%02x:%lu ", ::major(file.st_dev), ::minor(file.st_dev),
+                          static_cast<unsigned long>(file.st_ino));
+            for (const std::string& line : linesOf(contentOf("/proc/locks"))) {
+                if (line.find("FLOCK") != std::string::npos && line.find(id) != std::string::npos) return true;
+            }
         }
         std::this_thread::sleep_for(20ms);
     }
@@ -75,14 +92,6 @@ std::optional<test_support::ExitStatus> endGame(ChildProcess& game) {
     EXPECT_TRUE(catchesSigterm(game.pid(), 20s)) << "no SIGTERM handler";
     game.signal(SIGTERM);
     return game.waitFor(20s);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
 }
 
 // One copy of the game owns the store for its whole life: a second copy

@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -36,16 +39,30 @@ ChildProcess startGame(const std::map<std::string, std::string>& environment, co
     return ChildProcess(std::move(launch));
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 // Waits until some process holds the lock on the file; false if none does
-// within the time.
+// within the time. It looks in the kernel's table of locks rather than
+// trying the lock itself: a try that got the lock would hold it for a
+// moment, and a game starting just then would take itself for a second copy.
 bool lockIsHeld(const std::filesystem::path& lockFile, std::chrono::milliseconds allowed) {
     const auto until = std::chrono::steady_clock::now() + allowed;
     while (std::chrono::steady_clock::now() < until) {
-        const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            ::close(fd); // releases the lock if this test took it
-            if (held) return true;
+        struct stat file {};
+        if (::stat(lockFile.c_str(), &file) == 0) {
+            // A line of /proc/locks: "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10952811 0 EOF".
+            char id[64];
+            std::snprintf(id, sizeof id, " %02x:%02x:%lu ", ::major(file.st_dev), ::minor(file.st_dev),
+                          static_cast<unsigned long>(file.st_ino));
+            for (const std::string& line : linesOf(contentOf("/proc/locks"))) {
+                if (line.find("FLOCK") != std::string::npos && line.find(id) != std::string::npos) return true;
+            }
         }
         std::this_thread::sleep_for(20ms);
     }
@@ -75,14 +92,6 @@ std::optional<test_support::ExitStatus> endGame(ChildProcess& game) {
     EXPECT_TRUE(catchesSigterm(game.pid(), 20s)) << "no SIGTERM handler";
     game.signal(SIGTERM);
     return game.waitFor(20s);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
 }
 
 // One copy of the game owns the store for its whole life: a second copy
@@ -235,6 +244,21 @@ private:
     std::string name_;
 };
 
+// The game's environment on the display rather than the dummy video
+// driver. Under AddressSanitizer, the libraries of the X11 path (D-Bus, the
+// GL driver) keep a few allocations to the end that leak checking would
+// call leaks of the game: leaks are checked in the tests on the dummy
+// driver. And this test's preloaded library, if any, comes before
+// AddressSanitizer's own.
+std::map<std::string, std::string> onDisplay(std::map<std::string, std::string> environment,
+                                             const VirtualDisplay& display) {
+    environment["DISPLAY"] = display.name();
+    environment["SDL_VIDEODRIVER"] = "";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0:verify_asan_link_order=0";
+    return environment;
+}
+
 // On X11, SDL's start sets the process's C locale to the environment's and
 // back. setlocale is no call to make while other threads run (each reads
 // the locale as it is replaced, and a thread started meanwhile keeps the
@@ -244,15 +268,11 @@ TEST(DesktopGame, RunsNoThreadOfItsOwnWhileSdlSetsTheLocale) {
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to start the game on";
     TempFolder dir;
     const auto storeFile = dir / "data" / "qxr" / "plonkaro" / "plonkaro.sqlite";
-    std::map<std::string, std::string> environment{{"XDG_DATA_HOME", (dir / "data").string()},
-                                                   {"DISPLAY", display.name()},
-                                                   {"SDL_VIDEODRIVER", ""},
-                                                   {"LANG", "C.UTF-8"},
-                                                   {"LD_PRELOAD", PLONKARO_LOCALE_WATCH},
-                                                   {"PLONKARO_LOCALE_LOG", (dir / "locale.log").string()}};
-    // AddressSanitizer wants its own library first; this one only watches.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+    const auto environment = onDisplay({{"XDG_DATA_HOME", (dir / "data").string()},
+                                        {"LANG", "C.UTF-8"},
+                                        {"LD_PRELOAD", PLONKARO_LOCALE_WATCH},
+                                        {"PLONKARO_LOCALE_LOG", (dir / "locale.log").string()}},
+                                       display);
     ChildProcess game = startGame(environment, dir.path(), dir / "game.err");
     for (int i = 0; i < 500 && game.running() && contentOf(storeFile).find("allePunkte") == std::string::npos &&
                     contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;
@@ -304,9 +324,8 @@ TEST(DesktopGame, StartsOnADisplayAgainAndAgainWithinItsMemory) {
     for (int start = 0; start < kStarts; ++start) {
         TempFolder dir;
         const auto storeFile = dir / "data" / "qxr" / "plonkaro" / "plonkaro.sqlite";
-        ChildProcess game = startGame(
-            {{"XDG_DATA_HOME", (dir / "data").string()}, {"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", ""}},
-            dir.path(), dir / "game.err");
+        ChildProcess game =
+            startGame(onDisplay({{"XDG_DATA_HOME", (dir / "data").string()}}, display), dir.path(), dir / "game.err");
         // Started and painted: the menu has written its defaults.
         for (int i = 0; i < 500 && game.running() && contentOf(storeFile).find("allePunkte") == std::string::npos &&
                         contentOf(storeFile.string() + "-wal").find("allePunkte") == std::string::npos;

@@ -123,7 +123,7 @@ void tellOfAStoreSetAside(std::future<Prepared>& prepared) {
     const Prepared ready = prepared.get();
     if (const auto aside = ready.program->store().keptAside()) {
         const std::string line = SavingNotice::kKeptAsidePrefix + *aside;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Plonkaro", line.c_str(), nullptr);
+        showMessageBox("Plonkaro", line);
     }
 }
 
@@ -274,7 +274,6 @@ int main(int, char**) {
     if (!sdl.ok) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n",
                      SDL_GetError());
-        tellOfAStoreSetAside(prepared);
         return 1;
     }
     // The program is prepared only once SDL has started: on X11, starting

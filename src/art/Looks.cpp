@@ -41,22 +41,56 @@ void bevelBand(Canvas& canvas, std::initializer_list<Vec2> corners, Vec2 edge, V
 
 } // namespace
 
-void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float blur, float alpha) {
+namespace {
+
+// How far inside an opaque shape's outline its pixels are surely covered
+// whole, in drawing units: its edge pixels blend with what lies below,
+// the rest do not.
+float coveredInset(const Canvas& canvas) {
+    const Affine& t = canvas.transform();
+    const float largest = largestStretch(t);
+    const float smallest = largest > 0 ? std::abs(t.a * t.d - t.b * t.c) / largest : 0;
+    constexpr float kEdgePixels = 2;
+    return smallest > 0 ? kEdgePixels / smallest : 0;
+}
+
+// A shadow's layer with the hidden part cut out: the outline of what
+// covers it, inset and run the other way round, is a hole by the non-zero
+// rule. The pixels along the hole's edge lie wholly under the shape.
+void fillAround(Canvas& canvas, Path layer, const Path& covered, const Paint& paint) {
+    for (const Path::Contour& contour : covered.contours()) {
+        if (contour.points.size() < 3) continue;
+        layer.moveTo(contour.points.back());
+        for (auto p = contour.points.rbegin() + 1; p != contour.points.rend(); ++p) layer.lineTo(*p);
+        layer.close();
+    }
+    canvas.fill(layer, paint);
+}
+
+} // namespace
+
+void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float blur, float alpha, ShapeOver over) {
     constexpr int kLayers = 6;
     const Paint paint = Paint::solid(0x000000, layerAlpha(alpha, kLayers));
+    const float by = coveredInset(canvas);
+    const bool cut = over == ShapeOver::Opaque && by > 0 && r.w > 2 * by && r.h > 2 * by;
+    const Path covered = cut ? Path::roundedRect(inset(r, by), std::max(0.0f, radius - by)) : Path{};
     for (int i = 0; i < kLayers; ++i) {
         const float grow = blur * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
         const Rect layer{r.x + offset.x - grow, r.y + offset.y - grow, r.w + 2 * grow, r.h + 2 * grow};
-        canvas.fill(Path::roundedRect(layer, std::max(0.0f, radius + grow)), paint);
+        fillAround(canvas, Path::roundedRect(layer, std::max(0.0f, radius + grow)), covered, paint);
     }
 }
 
-void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float blur, float alpha) {
+void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float blur, float alpha, ShapeOver over) {
     constexpr int kLayers = 6;
     const Paint paint = Paint::solid(0x000000, layerAlpha(alpha, kLayers));
+    const float by = coveredInset(canvas);
+    const bool cut = over == ShapeOver::Opaque && by > 0 && radius > by;
+    const Path covered = cut ? Path::ellipse(center, radius - by, radius - by) : Path{};
     for (int i = 0; i < kLayers; ++i) {
         const float grow = blur * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
-        canvas.fillCircle(center + offset, radius + grow, paint);
+        fillAround(canvas, Path::ellipse(center + offset, radius + grow, radius + grow), covered, paint);
     }
 }
 
@@ -172,14 +206,14 @@ void baselineMark(Canvas& canvas, Rect r) {
 
 void letterTile(Canvas& canvas, Rect r, std::string_view letter, std::uint32_t seed) {
     const float unit = r.w / 100.0f;
-    roundedRectShadow(canvas, r, 6 * unit, {2 * unit, 5 * unit}, 8 * unit, 0.35f);
+    roundedRectShadow(canvas, r, 6 * unit, {2 * unit, 5 * unit}, 8 * unit, 0.35f, ShapeOver::Opaque);
     woodFace(canvas, r, seed);
     engravedLetter(canvas, r, letter, 64 * unit);
     canvas.stroke(Path::rect(inset(r, unit)), 2 * unit, rgb(0x8A5A2B));
 }
 
 void roundButton(Canvas& canvas, Vec2 center, float radius, const palette::ButtonColors& colors) {
-    circleShadow(canvas, center, radius, {0, radius * 0.07f}, radius * 0.1f, 0.4f);
+    circleShadow(canvas, center, radius, {0, radius * 0.07f}, radius * 0.1f, 0.4f, ShapeOver::Opaque);
     canvas.fillCircle(center, radius, Paint{Paint::Kind::Solid, colors.rim});
     const float body = radius * 0.88f;
     canvas.fillCircle(
@@ -196,7 +230,7 @@ void roundButton(Canvas& canvas, Vec2 center, float radius, const palette::Butto
 
 void rectButton(Canvas& canvas, Rect r, float radius, const palette::ButtonColors& colors) {
     const float edge = std::min(r.w, r.h) * 0.06f;
-    roundedRectShadow(canvas, r, radius, {0, edge * 1.2f}, edge * 1.6f, 0.4f);
+    roundedRectShadow(canvas, r, radius, {0, edge * 1.2f}, edge * 1.6f, 0.4f, ShapeOver::Opaque);
     canvas.fill(Path::roundedRect(r, radius), Paint{Paint::Kind::Solid, colors.rim});
     const Rect body = inset(r, edge);
     const float bodyRadius = std::max(0.0f, radius - edge);
@@ -212,7 +246,7 @@ void rectButton(Canvas& canvas, Rect r, float radius, const palette::ButtonColor
 }
 
 Rect panel(Canvas& canvas, Rect r, float radius, const PanelColors& colors) {
-    roundedRectShadow(canvas, r, radius, {0, 5}, 8, 0.45f);
+    roundedRectShadow(canvas, r, radius, {0, 5}, 8, 0.45f, ShapeOver::Opaque);
     canvas.fill(Path::roundedRect(r, radius), Paint{Paint::Kind::Solid, colors.rim});
     const Rect frame = inset(r, 3);
     canvas.fill(Path::roundedRect(frame, radius - 3),

@@ -31,6 +31,7 @@ WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int
       seed_(seed),
       program_(options(stageWidth, stageHeight, seed), system_),
       renderer_(renderer, program_.text()) {
+    renderer_.keepPicturesIn(&pictures_);
     program_.start();
     lastFrameMs_ = emscripten_get_now();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserPictures.h"
 #include "WebSystem.h"
 #include "app/Program.h"
 #include "platform/render/Renderer.h"
@@ -48,6 +49,7 @@ private:
     std::uint64_t seed_;
     WebSystem system_;
     Program program_;
+    BrowserPictures pictures_;
     Renderer renderer_;
     PointerInput input_;
     double lastFrameMs_ = 0;

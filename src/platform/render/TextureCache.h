@@ -71,6 +71,13 @@ public:
     const NodeTexture* sprite(const Sprite& sprite, float scale);
     const NodeTexture* label(const Label& label, float scale, bool atRest = true);
 
+    // Pictures kept from an earlier start are taken from keeper (when not
+    // null) rather than painted, and those painted are handed to it.
+    void keepPicturesIn(PictureKeeper* keeper) {
+        keeper_ = keeper;
+        wanted_.keepPicturesIn(keeper);
+    }
+
     // Starts a frame for an output of this letterbox scale.
     void beginFrame(float outputScale) { outputScale_ = outputScale; }
 
@@ -188,6 +195,7 @@ private:
     std::uint64_t frame_ = 1;
     float outputScale_ = 0;
     std::uint64_t created_ = 0;
+    PictureKeeper* keeper_ = nullptr;
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;
     std::map<const Node*, SpriteEntry> sprites_;

@@ -59,7 +59,7 @@ async function slowPhoneTab(browser, profile = kPhone) {
 
 // The first frame of one load; warm: of the second visit, after the first
 // one has had its first frame, its service worker (if any) in control and
-// a few seconds to finish what it does after the first frame.
+// six seconds to finish what it does after the first frame.
 async function firstFrame(browser, url, expression, { profile = kPhone, warm = false } = {}) {
   const { context, page } = await slowPhoneTab(browser, profile);
   const load = async () => {
@@ -72,7 +72,7 @@ async function firstFrame(browser, url, expression, { profile = kPhone, warm = f
       await load();
       await page.waitForFunction(() => !navigator.serviceWorker || !navigator.serviceWorker.getRegistration ||
         navigator.serviceWorker.getRegistration().then((r) => !r || r.active !== null), { timeout: 60000 });
-      await sleep(3000);
+      await sleep(6000); // the pictures painted at the first visit are written in the background
     }
     return await load();
   } finally {

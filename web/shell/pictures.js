@@ -16,7 +16,7 @@
   const kMostKept = 160;
   const kLongestWaitMs = 1500;
   // Writing waits until the first frames are on the screen.
-  const kWriteDelayMs = 2000;
+  const kWriteDelayMs = 1000;
 
   function warn(message) { console.warn('plonkaro: pictures: ' + message); }
   function urlOf(key) { return new URL('plonkaro-pictures/' + encodeURIComponent(key), location.href).href; }

@@ -133,10 +133,10 @@ TEST(KeptPictures, KeysTellApartEverythingThatChangesThePixels) {
     across->sameAcross = true;
     const PixelBuffer size(511, 341), otherSize(512, 341);
     const std::string keys[] = {
-        keptPictureKey(*base, 0, 1.7f, size),    keptPictureKey(*base, 1, 1.7f, size),
+        keptPictureKey(*base, 0, 1.7f, size),     keptPictureKey(*base, 1, 1.7f, size),
         keptPictureKey(*base, 0, 1.70001f, size), keptPictureKey(*base, 0, 1.7f, otherSize),
-        keptPictureKey(*named, 0, 1.7f, size),   keptPictureKey(*moved, 0, 1.7f, size),
-        keptPictureKey(*cropped, 0, 1.7f, size), keptPictureKey(*across, 0, 1.7f, size),
+        keptPictureKey(*named, 0, 1.7f, size),    keptPictureKey(*moved, 0, 1.7f, size),
+        keptPictureKey(*cropped, 0, 1.7f, size),  keptPictureKey(*across, 0, 1.7f, size),
     };
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         for (std::size_t j = i + 1; j < std::size(keys); ++j) EXPECT_NE(keys[i], keys[j]) << i << " and " << j;

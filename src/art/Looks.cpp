@@ -54,17 +54,61 @@ float coveredInset(const Canvas& canvas) {
     return smallest > 0 ? kEdgePixels / smallest : 0;
 }
 
+// A rounded rectangle that an opaque shape covers whole.
+struct Covered {
+    Rect rect;
+    float radius = 0;
+    bool any = false;
+};
+
 // A shadow's layer with the hidden part cut out: the outline of what
-// covers it, inset and run the other way round, is a hole by the non-zero
-// rule. The pixels along the hole's edge lie wholly under the shape.
-void fillAround(Canvas& canvas, Path layer, const Path& covered, const Paint& paint) {
-    for (const Path::Contour& contour : covered.contours()) {
+// covers it, run the other way round, is a hole by the non-zero rule. Where
+// the canvas is neither turned nor mirrored, the layer is also painted in
+// pieces round the hole (the rows above and below it, and the columns
+// beside it between them): the rasterizer's work is by the row, so the
+// hole's own pixels, which would all come out untouched, are not visited.
+void fillAround(Canvas& canvas, Path layer, const Covered& covered, const Paint& paint) {
+    if (!covered.any) {
+        canvas.fill(layer, paint);
+        return;
+    }
+    const Path hole = Path::roundedRect(covered.rect, covered.radius);
+    for (const Path::Contour& contour : hole.contours()) {
         if (contour.points.size() < 3) continue;
         layer.moveTo(contour.points.back());
         for (auto p = contour.points.rbegin() + 1; p != contour.points.rend(); ++p) layer.lineTo(*p);
         layer.close();
     }
-    canvas.fill(layer, paint);
+    const Affine& t = canvas.transform();
+    if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0)) {
+        canvas.fill(layer, paint);
+        return;
+    }
+    const Rect& r = covered.rect;
+    const float radius = std::min(covered.radius, std::min(r.w, r.h) / 2);
+    const Canvas::PixelClip clip = canvas.pixelClip();
+    const auto within = [](float v, int lo, int hi) {
+        return std::clamp(static_cast<int>(std::max(-1e6f, std::min(v, 1e6f))), lo, hi);
+    };
+    // The hole's straight sides: rows firstRow .. endRow - 1 hold the
+    // hole's columns firstColumn .. endColumn - 1 whole.
+    const int firstRow = within(std::ceil(t.d * (r.y + radius) + t.ty), clip.top, clip.bottom);
+    const int endRow =
+        std::max(firstRow, within(std::floor(t.d * (r.bottom() - radius) + t.ty), clip.top, clip.bottom));
+    const int firstColumn = within(std::ceil(t.a * r.x + t.tx), clip.left, clip.right);
+    const int endColumn = std::max(firstColumn, within(std::floor(t.a * r.right() + t.tx), clip.left, clip.right));
+    const Canvas::PixelClip pieces[] = {
+        {clip.left, clip.top, clip.right, firstRow},
+        {clip.left, firstRow, firstColumn, endRow},
+        {endColumn, firstRow, clip.right, endRow},
+        {clip.left, endRow, clip.right, clip.bottom},
+    };
+    for (const Canvas::PixelClip& piece : pieces) {
+        if (piece.right <= piece.left || piece.bottom <= piece.top) continue;
+        canvas.clipPixels(piece.left, piece.top, piece.right, piece.bottom);
+        canvas.fill(layer, paint);
+    }
+    canvas.clipPixels(clip.left, clip.top, clip.right, clip.bottom);
 }
 
 } // namespace
@@ -73,8 +117,10 @@ void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float 
     constexpr int kLayers = 6;
     const Paint paint = Paint::solid(0x000000, layerAlpha(alpha, kLayers));
     const float by = coveredInset(canvas);
-    const bool cut = over == ShapeOver::Opaque && by > 0 && r.w > 2 * by && r.h > 2 * by;
-    const Path covered = cut ? Path::roundedRect(inset(r, by), std::max(0.0f, radius - by)) : Path{};
+    Covered covered;
+    if (over == ShapeOver::Opaque && by > 0 && r.w > 2 * by && r.h > 2 * by) {
+        covered = {inset(r, by), std::max(0.0f, std::min(radius, std::min(r.w, r.h) / 2) - by), true};
+    }
     for (int i = 0; i < kLayers; ++i) {
         const float grow = blur * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
         const Rect layer{r.x + offset.x - grow, r.y + offset.y - grow, r.w + 2 * grow, r.h + 2 * grow};
@@ -86,8 +132,11 @@ void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float 
     constexpr int kLayers = 6;
     const Paint paint = Paint::solid(0x000000, layerAlpha(alpha, kLayers));
     const float by = coveredInset(canvas);
-    const bool cut = over == ShapeOver::Opaque && by > 0 && radius > by;
-    const Path covered = cut ? Path::ellipse(center, radius - by, radius - by) : Path{};
+    Covered covered;
+    if (over == ShapeOver::Opaque && by > 0 && radius > by) {
+        const float inner = radius - by; // a rounded square of half its side round is the circle
+        covered = {{center.x - inner, center.y - inner, 2 * inner, 2 * inner}, inner, true};
+    }
     for (int i = 0; i < kLayers; ++i) {
         const float grow = blur * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
         fillAround(canvas, Path::ellipse(center + offset, radius + grow, radius + grow), covered, paint);

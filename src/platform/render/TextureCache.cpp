@@ -268,7 +268,7 @@ void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
 
 void TextureCache::endFrame() {
     dropUndrawn(pictures_, kPicturesKeptAtRest);
-    dropUndrawn(labels_, 0);
+    dropUndrawn(labels_, kLabelsKeptAtRest);
     std::erase_if(sprites_, [&](const auto& item) { return frame_ - item.second.texture.lastDrawn > framesKept_; });
     ++frame_;
 }

@@ -54,8 +54,9 @@ struct NodeTexture {
 // the textures of nodes that are gone; but the pictures last shown at rest
 // at the output's current size, for a couple of seconds at least, are kept
 // longer, the most recently drawn few dozen of them, because they come
-// back: the menu after a puzzle shows what it showed before. (Texts are
-// cheap to paint and change all the time; they are not kept.) Textures of
+// back: the menu after a puzzle shows what it showed before. Texts shown
+// at rest as long are kept alike, fewer of them (a text that changes all
+// the time, a running clock, is never shown that long). Textures of
 // another output size go as soon as a resize has settled.
 class TextureCache {
 public:
@@ -84,6 +85,7 @@ public:
     // Pictures kept beyond framesKept, at most, and how many frames a
     // picture must have been drawn to be one of them.
     static constexpr std::size_t kPicturesKeptAtRest = 48;
+    static constexpr std::size_t kLabelsKeptAtRest = 24;
     static constexpr std::uint64_t kFramesShownToKeep = 60;
     // Frames a texture for another output size is kept undrawn.
     static constexpr std::uint64_t kFramesKeptForOtherSize = 8;

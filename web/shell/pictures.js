@@ -1,6 +1,10 @@
-// The pictures the program paints, kept between starts in a cache of the
-// page's own (the Cache API), so that a start after the first copies their
-// pixels instead of painting them (Emscripten's --pre-js). The cache is
+// The pictures the program paints for its first frame, kept between starts
+// in a cache of the page's own (the Cache API), so that a start after the
+// first copies their pixels instead of painting them (Emscripten's
+// --pre-js). Only those: they are what the start waits for, and all of
+// them are read before the program starts; a picture painted later (a
+// puzzle's) is painted as it always was, and costs no memory meanwhile.
+// The cache is
 // named after the program's WebAssembly (make_site.py writes its digest
 // into the name), so a new build paints afresh; the program checks every
 // copy it is handed and paints a damaged one again. Reading starts with
@@ -13,7 +17,7 @@
   const kName = 'plonkaro.pictures:@WASM@';
   const kPrefix = 'plonkaro.pictures:';
   // The most pictures kept, and how long the program waits for them.
-  const kMostKept = 160;
+  const kMostKept = 64;
   const kLongestWaitMs = 1500;
   // Writing waits until the first frames are on the screen.
   const kWriteDelayMs = 1000;
@@ -58,7 +62,7 @@
       return 1;
     },
     keep(key, body, bodySize, trailer, trailerSize) {
-      if (!this.cache || this.kept >= kMostKept) return;
+      if (!this.cache || this.kept >= kMostKept || this.firstFrameShown()) return;
       const copy = new Uint8Array(bodySize + trailerSize);
       copy.set(HEAPU8.subarray(body, body + bodySize));
       copy.set(HEAPU8.subarray(trailer, trailer + trailerSize), bodySize);
@@ -69,6 +73,7 @@
         setTimeout(() => this.writeNext(), kWriteDelayMs);
       }
     },
+    firstFrameShown() { return Boolean(window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number'); },
     writeNext() {
       const next = this.pending.shift();
       if (!next) {

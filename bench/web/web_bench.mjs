@@ -59,7 +59,8 @@ async function slowPhoneTab(browser, profile = kPhone) {
 
 // The first frame of one load; warm: of the second visit, after the first
 // one has had its first frame, its service worker (if any) in control and
-// six seconds to finish what it does after the first frame.
+// six seconds to finish what it does after the first frame, and has been
+// left for an empty page.
 async function firstFrame(browser, url, expression, { profile = kPhone, warm = false } = {}) {
   const { context, page } = await slowPhoneTab(browser, profile);
   const load = async () => {
@@ -73,6 +74,11 @@ async function firstFrame(browser, url, expression, { profile = kPhone, warm = f
       await page.waitForFunction(() => !navigator.serviceWorker || !navigator.serviceWorker.getRegistration ||
         navigator.serviceWorker.getRegistration().then((r) => !r || r.active !== null), { timeout: 60000 });
       await sleep(6000); // the pictures painted at the first visit are written in the background
+      // The first visit's page is closed before the second: tearing down
+      // its WebGL context (Chromium reads its pixels back as it leaves)
+      // belongs to neither start.
+      await page.goto('about:blank');
+      await sleep(500);
     }
     return await load();
   } finally {

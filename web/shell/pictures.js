@@ -34,6 +34,16 @@
 
     open() {
       if (typeof caches === 'undefined' || !window.isSecureContext) return Promise.resolve();
+      // A browser may refuse the cache at once (a private window): the
+      // program then paints as it would without one.
+      try {
+        return this.readAll();
+      } catch (e) {
+        warn('no cache: ' + e);
+        return Promise.resolve();
+      }
+    },
+    readAll() {
       // Caches of earlier builds go.
       caches.keys().then((names) => names.filter((name) => name.startsWith(kPrefix) && name !== kName)
         .forEach((name) => caches.delete(name))).catch(() => {});

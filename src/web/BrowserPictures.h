@@ -10,6 +10,7 @@ namespace plonkaro {
 class BrowserPictures final : public PictureKeeper {
 public:
     bool read(const std::string& key, std::span<std::uint8_t> body, std::span<std::uint8_t> trailer) override;
+    bool keeping() const override;
     void keep(const std::string& key, std::span<const std::uint8_t> body,
               std::span<const std::uint8_t> trailer) override;
 };

@@ -26,6 +26,7 @@ public:
         std::memcpy(trailer.data(), found->second.data() + body.size(), trailer.size());
         return true;
     }
+    bool keeping() const override { return true; }
     void keep(const std::string& key, std::span<const std::uint8_t> body,
               std::span<const std::uint8_t> trailer) override {
         std::vector<std::uint8_t>& bytes = kept[key];

@@ -71,8 +71,9 @@
       HEAPU8.set(bytes.subarray(bodySize), trailer);
       return 1;
     },
+    keeping() { return this.cache !== null && this.kept < kMostKept && !this.firstFrameShown(); },
     keep(key, body, bodySize, trailer, trailerSize) {
-      if (!this.cache || this.kept >= kMostKept || this.firstFrameShown()) return;
+      if (!this.keeping()) return;
       const copy = new Uint8Array(bodySize + trailerSize);
       copy.set(HEAPU8.subarray(body, body + bodySize));
       copy.set(HEAPU8.subarray(trailer, trailer + trailerSize), bodySize);

@@ -60,7 +60,7 @@ bool restoreKeptPicture(PictureKeeper& keeper, const std::string& key, PixelBuff
 }
 
 void keepPicture(PictureKeeper& keeper, const std::string& key, const PixelBuffer& pixels) {
-    if (bytesOf(pixels) == 0) return;
+    if (bytesOf(pixels) == 0 || !keeper.keeping()) return;
     const Trailer trailer = trailerFor(pixels);
     keeper.keep(key, {pixels.data(), bytesOf(pixels)}, trailer);
 }

@@ -17,6 +17,9 @@ public:
     // Copies what is kept under key into body and trailer, one after the
     // other, when exactly that many bytes are kept; false otherwise.
     virtual bool read(const std::string& key, std::span<std::uint8_t> body, std::span<std::uint8_t> trailer) = 0;
+    // Whether it takes more copies now: when not, painted pictures are not
+    // even checked for it.
+    virtual bool keeping() const = 0;
     // Keeps a copy of body followed by trailer under key (body is not kept
     // by reference: it may be freed as soon as this returns).
     virtual void keep(const std::string& key, std::span<const std::uint8_t> body,

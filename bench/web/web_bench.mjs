@@ -1,14 +1,18 @@
 #!/usr/bin/env node
-// The web build's start, size and frame cost on the phone profile with the
-// CPU slowed four times, against the bare SDL2 program in the same run:
+// The web build's start, size and frame cost with the CPU slowed four
+// times, against the bare SDL2 program in the same run:
 //   - the first presented frame from navigation start, game
 //     (window.plonkaro.firstFrameMs) and bare program (window.firstFrameMs),
-//     each loaded LOADS times in turn into a fresh browser context;
+//     each loaded LOADS times in turn: cold into a fresh browser context on
+//     the phone and on the tablet profile, and warm on the phone, the
+//     second visit of a context whose first one has finished (the service
+//     worker's cache, the browser's caches of code and pictures filled);
 //   - everything the first load transfers (encoded bytes of every response,
 //     the server gzipping), until the first frame and the service worker's
 //     copy of the site;
 //   - a puzzle frame's main-thread time while the 10 tiles of the only word
-//     left fall (the main loop runs in the page's animation frames).
+//     left fall (the main loop runs in the page's animation frames), and
+//     the bare program's loop (clear, one turned texture, present) beside it.
 // Prints "RESULT web <figure> <value>" lines for ./benchmark.
 //
 //   node bench/web/web_bench.mjs [--loads N] [--site DIR] [--bare DIR]
@@ -20,6 +24,11 @@ import { Touchscreen } from '../../tests/web/lib/touch.mjs';
 import { solvedAllBut } from '../../tests/web/lib/words.mjs';
 
 const kSlowdown = 4;
+// A large tablet: the most pixels to paint before the first frame.
+const kTablet = {
+  name: 'tablet',
+  viewport: { width: 1366, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
+};
 const kTenLetters = 'nachtigall';
 
 function option(name, fallback) {
@@ -37,23 +46,41 @@ const median = (values) => {
 };
 const result = (figure, value) => console.log(`RESULT web ${figure} ${Number(value.toFixed(3))}`);
 
-// A fresh context (no cache, no service worker, no storage) with the phone
+// A fresh context (no cache, no service worker, no storage) with a device
 // profile and the slowed CPU, set before the navigation starts.
-async function slowPhoneTab(browser) {
+async function slowPhoneTab(browser, profile = kPhone) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(kPhone.viewport);
+  await page.setViewport(profile.viewport);
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: kSlowdown });
   return { context, page, cdp };
 }
 
-async function firstFrame(browser, url, expression) {
-  const { context, page } = await slowPhoneTab(browser);
-  try {
+// The first frame of one load; warm: of the second visit, after the first
+// one has had its first frame, its service worker (if any) in control and
+// six seconds to finish what it does after the first frame, and has been
+// left for an empty page.
+async function firstFrame(browser, url, expression, { profile = kPhone, warm = false } = {}) {
+  const { context, page } = await slowPhoneTab(browser, profile);
+  const load = async () => {
     await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
     const handle = await page.waitForFunction(expression, { timeout: 120000, polling: 20 });
     return await handle.jsonValue();
+  };
+  try {
+    if (warm) {
+      await load();
+      await page.waitForFunction(() => !navigator.serviceWorker || !navigator.serviceWorker.getRegistration ||
+        navigator.serviceWorker.getRegistration().then((r) => !r || r.active !== null), { timeout: 60000 });
+      await sleep(6000); // the pictures painted at the first visit are written in the background
+      // The first visit's page is closed before the second: tearing down
+      // its WebGL context (Chromium reads its pixels back as it leaves)
+      // belongs to neither start.
+      await page.goto('about:blank');
+      await sleep(500);
+    }
+    return await load();
   } finally {
     await context.close();
   }
@@ -96,6 +123,27 @@ async function transferred(browser, url) {
   }
 }
 
+// The main-thread time of each animation frame over two seconds of a page.
+async function traceFrames(page) {
+  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await sleep(2000);
+  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+  return trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X').map((e) => e.dur / 1000);
+}
+
+// The bare program's loop, on the same profile.
+async function bareFrames(browser, url) {
+  const { context, page } = await slowPhoneTab(browser);
+  try {
+    await page.goto(`${url}?loop`, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    await page.waitForFunction(() => typeof window.firstFrameMs === 'number', { timeout: 120000 });
+    await sleep(500);
+    return await traceFrames(page);
+  } finally {
+    await context.close();
+  }
+}
+
 // Main-thread time of each animation frame (the game's frame function)
 // over two seconds of ten falling tiles.
 async function fallingFrames(browser, url) {
@@ -109,11 +157,8 @@ async function fallingFrames(browser, url) {
     await game.tapControl('_tiereBox');
     const state = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { timeout: 60000, what: 'the puzzle' });
     if (state.word !== kTenLetters) throw new Error(`the puzzle is ${state.word}, not ${kTenLetters}`);
-    await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-    await sleep(2000);
-    const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+    const frames = await traceFrames(page);
     const after = await game.dump();
-    const frames = trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X').map((e) => e.dur / 1000);
     const awake = after.tiles.filter((t) => t.awake).length;
     return { frames, awake };
   } finally {
@@ -126,15 +171,24 @@ async function main() {
   const bare = await startServer(bareFolder());
   const chromium = await startChromium();
   try {
-    const game = [];
-    const baseline = [];
-    for (let i = 0; i < loads; i++) {
-      baseline.push(await firstFrame(chromium.browser, bare.url, () => typeof window.firstFrameMs === 'number' && window.firstFrameMs));
-      game.push(await firstFrame(chromium.browser, site.url, () => window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number' && window.plonkaro.firstFrameMs));
-      console.log(`load ${i + 1}: game ${game[i].toFixed(0)} ms, bare ${baseline[i].toFixed(0)} ms`);
+    const bareShown = () => typeof window.firstFrameMs === 'number' && window.firstFrameMs;
+    const gameShown = () => window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number' && window.plonkaro.firstFrameMs;
+    const starts = [
+      { name: 'phone, cold', prefix: '', options: {} },
+      { name: 'tablet, cold', prefix: 'tablet_', options: { profile: kTablet } },
+      { name: 'phone, warm', prefix: 'warm_', options: { warm: true } },
+    ];
+    for (const start of starts) {
+      const game = [];
+      const baseline = [];
+      for (let i = 0; i < loads; i++) {
+        baseline.push(await firstFrame(chromium.browser, bare.url, bareShown, start.options));
+        game.push(await firstFrame(chromium.browser, site.url, gameShown, start.options));
+        console.log(`${start.name}, load ${i + 1}: game ${game[i].toFixed(0)} ms, bare ${baseline[i].toFixed(0)} ms`);
+      }
+      result(`${start.prefix}first_frame_ms`, median(game));
+      result(`bare_${start.prefix}first_frame_ms`, median(baseline));
     }
-    result('first_frame_ms', median(game));
-    result('bare_first_frame_ms', median(baseline));
 
     const size = await transferred(chromium.browser, site.url);
     console.log(`first load: ${size.responses} responses, ${size.total} bytes, ${size.worker} of them by the service worker`);
@@ -150,6 +204,12 @@ async function main() {
     result('fall_frame_median_ms', median(fall.frames));
     result('fall_frame_max_ms', Math.max(...fall.frames));
     result('fall_main_thread_share', fall.frames.reduce((a, b) => a + b, 0) / 2000);
+
+    const loop = await bareFrames(chromium.browser, bare.url);
+    if (loop.length === 0) throw new Error('the bare loop\'s trace holds no animation frames');
+    console.log(`bare loop: ${loop.length} animation frames in 2 s`);
+    result('bare_frame_mean_ms', loop.reduce((a, b) => a + b, 0) / loop.length);
+    result('bare_frame_median_ms', median(loop));
   } finally {
     await chromium.close();
     await site.stop();

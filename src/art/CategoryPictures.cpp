@@ -31,7 +31,7 @@ void paintCategoryBox(Canvas& canvas, const Category& category, bool solved) {
     const Color color = solved ? mix(category.color, rgb(0x9A9A9A), 0.45f) : category.color;
     const Polygon card = roundedRectPoints(kCard, kCardRadius);
 
-    roundedRectShadow(canvas, kCard, kCardRadius, {0, 6}, 10, 0.4f);
+    roundedRectShadow(canvas, kCard, kCardRadius, {0, 6}, 10, 0.4f, ShapeOver::Opaque);
     canvas.fill(toPath(card), Paint::linear({0, kCard.y}, {0, kCard.bottom()}, palette::white, palette::cream));
 
     // The header in the category's colour, with its name.

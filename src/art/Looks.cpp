@@ -41,22 +41,105 @@ void bevelBand(Canvas& canvas, std::initializer_list<Vec2> corners, Vec2 edge, V
 
 } // namespace
 
-void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float blur, float alpha) {
+namespace {
+
+// How far inside an opaque shape's outline its pixels are surely covered
+// whole, in drawing units: its edge pixels blend with what lies below,
+// the rest do not.
+float coveredInset(const Canvas& canvas) {
+    const Affine& t = canvas.transform();
+    const float largest = largestStretch(t);
+    const float smallest = largest > 0 ? std::abs(t.a * t.d - t.b * t.c) / largest : 0;
+    constexpr float kEdgePixels = 2;
+    return smallest > 0 ? kEdgePixels / smallest : 0;
+}
+
+// A rounded rectangle that an opaque shape covers whole.
+struct Covered {
+    Rect rect;
+    float radius = 0;
+    bool any = false;
+};
+
+// A shadow's layer with the hidden part cut out: the outline of what
+// covers it, run the other way round, is a hole by the non-zero rule. Where
+// the canvas is neither turned nor mirrored, the layer is also painted in
+// pieces round the hole (the rows above and below it, and the columns
+// beside it between them): the rasterizer's work is by the row, so the
+// hole's own pixels, which would all come out untouched, are not visited.
+void fillAround(Canvas& canvas, Path layer, const Covered& covered, const Paint& paint) {
+    if (!covered.any) {
+        canvas.fill(layer, paint);
+        return;
+    }
+    const Path hole = Path::roundedRect(covered.rect, covered.radius);
+    for (const Path::Contour& contour : hole.contours()) {
+        if (contour.points.size() < 3) continue;
+        layer.moveTo(contour.points.back());
+        for (auto p = contour.points.rbegin() + 1; p != contour.points.rend(); ++p) layer.lineTo(*p);
+        layer.close();
+    }
+    const Affine& t = canvas.transform();
+    if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0)) {
+        canvas.fill(layer, paint);
+        return;
+    }
+    const Rect& r = covered.rect;
+    const float radius = std::min(covered.radius, std::min(r.w, r.h) / 2);
+    const Canvas::PixelClip clip = canvas.pixelClip();
+    const auto within = [](float v, int lo, int hi) {
+        return std::clamp(static_cast<int>(std::max(-1e6f, std::min(v, 1e6f))), lo, hi);
+    };
+    // The hole's straight sides: rows firstRow .. endRow - 1 hold the
+    // hole's columns firstColumn .. endColumn - 1 whole.
+    const int firstRow = within(std::ceil(t.d * (r.y + radius) + t.ty), clip.top, clip.bottom);
+    const int endRow =
+        std::max(firstRow, within(std::floor(t.d * (r.bottom() - radius) + t.ty), clip.top, clip.bottom));
+    const int firstColumn = within(std::ceil(t.a * r.x + t.tx), clip.left, clip.right);
+    const int endColumn = std::max(firstColumn, within(std::floor(t.a * r.right() + t.tx), clip.left, clip.right));
+    const Canvas::PixelClip pieces[] = {
+        {clip.left, clip.top, clip.right, firstRow},
+        {clip.left, firstRow, firstColumn, endRow},
+        {endColumn, firstRow, clip.right, endRow},
+        {clip.left, endRow, clip.right, clip.bottom},
+    };
+    for (const Canvas::PixelClip& piece : pieces) {
+        if (piece.right <= piece.left || piece.bottom <= piece.top) continue;
+        canvas.clipPixels(piece.left, piece.top, piece.right, piece.bottom);
+        canvas.fill(layer, paint);
+    }
+    canvas.clipPixels(clip.left, clip.top, clip.right, clip.bottom);
+}
+
+} // namespace
+
+void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float blur, float alpha, ShapeOver over) {
     constexpr int kLayers = 6;
     const Paint paint = Paint::solid(0x000000, layerAlpha(alpha, kLayers));
+    const float by = coveredInset(canvas);
+    Covered covered;
+    if (over == ShapeOver::Opaque && by > 0 && r.w > 2 * by && r.h > 2 * by) {
+        covered = {inset(r, by), std::max(0.0f, std::min(radius, std::min(r.w, r.h) / 2) - by), true};
+    }
     for (int i = 0; i < kLayers; ++i) {
         const float grow = blur * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
         const Rect layer{r.x + offset.x - grow, r.y + offset.y - grow, r.w + 2 * grow, r.h + 2 * grow};
-        canvas.fill(Path::roundedRect(layer, std::max(0.0f, radius + grow)), paint);
+        fillAround(canvas, Path::roundedRect(layer, std::max(0.0f, radius + grow)), covered, paint);
     }
 }
 
-void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float blur, float alpha) {
+void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float blur, float alpha, ShapeOver over) {
     constexpr int kLayers = 6;
     const Paint paint = Paint::solid(0x000000, layerAlpha(alpha, kLayers));
+    const float by = coveredInset(canvas);
+    Covered covered;
+    if (over == ShapeOver::Opaque && by > 0 && radius > by) {
+        const float inner = radius - by; // a rounded square of half its side round is the circle
+        covered = {{center.x - inner, center.y - inner, 2 * inner, 2 * inner}, inner, true};
+    }
     for (int i = 0; i < kLayers; ++i) {
         const float grow = blur * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
-        canvas.fillCircle(center + offset, radius + grow, paint);
+        fillAround(canvas, Path::ellipse(center + offset, radius + grow, radius + grow), covered, paint);
     }
 }
 
@@ -172,14 +255,14 @@ void baselineMark(Canvas& canvas, Rect r) {
 
 void letterTile(Canvas& canvas, Rect r, std::string_view letter, std::uint32_t seed) {
     const float unit = r.w / 100.0f;
-    roundedRectShadow(canvas, r, 6 * unit, {2 * unit, 5 * unit}, 8 * unit, 0.35f);
+    roundedRectShadow(canvas, r, 6 * unit, {2 * unit, 5 * unit}, 8 * unit, 0.35f, ShapeOver::Opaque);
     woodFace(canvas, r, seed);
     engravedLetter(canvas, r, letter, 64 * unit);
     canvas.stroke(Path::rect(inset(r, unit)), 2 * unit, rgb(0x8A5A2B));
 }
 
 void roundButton(Canvas& canvas, Vec2 center, float radius, const palette::ButtonColors& colors) {
-    circleShadow(canvas, center, radius, {0, radius * 0.07f}, radius * 0.1f, 0.4f);
+    circleShadow(canvas, center, radius, {0, radius * 0.07f}, radius * 0.1f, 0.4f, ShapeOver::Opaque);
     canvas.fillCircle(center, radius, Paint{Paint::Kind::Solid, colors.rim});
     const float body = radius * 0.88f;
     canvas.fillCircle(
@@ -196,7 +279,7 @@ void roundButton(Canvas& canvas, Vec2 center, float radius, const palette::Butto
 
 void rectButton(Canvas& canvas, Rect r, float radius, const palette::ButtonColors& colors) {
     const float edge = std::min(r.w, r.h) * 0.06f;
-    roundedRectShadow(canvas, r, radius, {0, edge * 1.2f}, edge * 1.6f, 0.4f);
+    roundedRectShadow(canvas, r, radius, {0, edge * 1.2f}, edge * 1.6f, 0.4f, ShapeOver::Opaque);
     canvas.fill(Path::roundedRect(r, radius), Paint{Paint::Kind::Solid, colors.rim});
     const Rect body = inset(r, edge);
     const float bodyRadius = std::max(0.0f, radius - edge);
@@ -212,7 +295,7 @@ void rectButton(Canvas& canvas, Rect r, float radius, const palette::ButtonColor
 }
 
 Rect panel(Canvas& canvas, Rect r, float radius, const PanelColors& colors) {
-    roundedRectShadow(canvas, r, radius, {0, 5}, 8, 0.45f);
+    roundedRectShadow(canvas, r, radius, {0, 5}, 8, 0.45f, ShapeOver::Opaque);
     canvas.fill(Path::roundedRect(r, radius), Paint{Paint::Kind::Solid, colors.rim});
     const Rect frame = inset(r, 3);
     canvas.fill(Path::roundedRect(frame, radius - 3),

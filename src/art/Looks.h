@@ -11,9 +11,17 @@
 // so a change of style is made in one place.
 namespace plonkaro::art {
 
+// What is painted over a shadow's shape next. An opaque shape hides the
+// shadow under itself, so the shadow is then only painted round it: most
+// of a large card's shadow lies under the card, and each of its faint
+// copies would otherwise be blended into every pixel of it.
+enum class ShapeOver { Translucent, Opaque };
+
 // Soft shadows, made of a few grown, faint copies of the shape.
-void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float blur, float alpha);
-void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float blur, float alpha);
+void roundedRectShadow(Canvas& canvas, Rect r, float radius, Vec2 offset, float blur, float alpha,
+                       ShapeOver over = ShapeOver::Translucent);
+void circleShadow(Canvas& canvas, Vec2 center, float radius, Vec2 offset, float blur, float alpha,
+                  ShapeOver over = ShapeOver::Translucent);
 
 // Fills a path with a dark copy below it: the way symbols sit on buttons.
 void fillRaised(Canvas& canvas, const Path& path, Color color, float shadowOffset, float shadowAlpha = 0.25f);

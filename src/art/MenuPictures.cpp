@@ -86,7 +86,7 @@ void paintTopBand(Canvas& canvas) {
 
 void paintPointsCoin(Canvas& canvas) {
     const Vec2 c{35, 33};
-    circleShadow(canvas, c, 31, {0, 2.5f}, 3, 0.35f);
+    circleShadow(canvas, c, 31, {0, 2.5f}, 3, 0.35f, ShapeOver::Opaque);
     canvas.fillCircle(c, 31, Paint{Paint::Kind::Solid, palette::goldDeep});
     canvas.fillCircle(c, 28, Paint::linear({c.x, c.y - 28}, {c.x, c.y + 28}, palette::goldLight, palette::gold));
     canvas.stroke(Path::ellipse(c, 22.5f, 22.5f), 1.8f, withAlpha(palette::goldDeep, 0.7f));

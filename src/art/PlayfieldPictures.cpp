@@ -139,7 +139,7 @@ void paintFloor(Canvas& canvas) {
 
 void paintComputingBadge(Canvas& canvas) {
     const Rect pill{4, 3, 352, 50};
-    roundedRectShadow(canvas, pill, pill.h / 2, {0, 3}, 5, 0.45f);
+    roundedRectShadow(canvas, pill, pill.h / 2, {0, 3}, 5, 0.45f, ShapeOver::Opaque);
     canvas.fill(Path::roundedRect(pill, pill.h / 2), Paint{Paint::Kind::Solid, rgb(0x8A5A2B)});
     const Rect body{pill.x + 3, pill.y + 3, pill.w - 6, pill.h - 6};
     canvas.fill(Path::roundedRect(body, body.h / 2),

@@ -35,10 +35,8 @@ WebGame::WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int s
       output_(output),
       seed_(seed),
       program_(options(stageWidth, stageHeight, seed, documents_), system_),
-      renderer_(std::make_unique<Renderer>(output.renderer(), program_.text())) {
+      renderer_(makeRenderer()) {
     program_.start();
-    // The browser calls frame() for every picture of the screen: tiles move between frames.
-    renderer_.showMotionBetweenFrames(true);
     lastFrameMs_ = emscripten_get_now();
 }
 
@@ -53,6 +51,14 @@ ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t s
     return o;
 }
 
+std::unique_ptr<Renderer> WebGame::makeRenderer() {
+    auto renderer = std::make_unique<Renderer>(output_.renderer(), program_.text());
+    renderer->keepPicturesIn(&pictures_);
+    // The browser calls frame() for every picture of the screen: tiles move between frames.
+    renderer->showMotionBetweenFrames(true);
+    return renderer;
+}
+
 void WebGame::frame() {
     // First the output of the canvas's new size, so that input of this
     // frame is mapped to the stage as it will be drawn.
@@ -60,7 +66,7 @@ void WebGame::frame() {
         // The textures go before the renderer they belong to.
         renderer_.reset();
         output_.remake();
-        renderer_ = std::make_unique<Renderer>(output_.renderer(), program_.text());
+        renderer_ = makeRenderer();
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);

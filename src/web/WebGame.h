@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserPictures.h"
 #include "CanvasOutput.h"
 #include "WebSystem.h"
 #include "app/Program.h"
@@ -51,6 +52,7 @@ private:
     static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed, DocumentBackend*& documents);
     void handle(const SDL_Event& event);
     void retryRefusedSaves(double nowMs);
+    std::unique_ptr<Renderer> makeRenderer();
 
     SDL_Window* window_;
     CanvasOutput& output_;
@@ -58,7 +60,8 @@ private:
     WebSystem system_;
     DocumentBackend* documents_ = nullptr; // the store's backend, which the program owns
     Program program_;
-    std::unique_ptr<Renderer> renderer_; // made again with the software output's renderer
+    BrowserPictures pictures_;                 // before the renderer, which keeps its pictures there
+    std::unique_ptr<Renderer> renderer_;       // made again with the software output's renderer
     PointerInput input_;
     double lastFrameMs_ = 0;
     double lastRetryMs_ = 0;

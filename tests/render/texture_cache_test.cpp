@@ -125,11 +125,12 @@ TEST_F(TextureReuse, TexturesNotDrawnForAWhileAreDropped) {
     target.draw(stage);
     EXPECT_EQ(created(), first);
 
-    // Out for longer: dropped, and painted afresh when shown again.
+    // Out for longer: dropped, and painted afresh when shown again. (The
+    // label, shown at rest all the while, stays, as a picture would.)
     stage.root().removeChild(*image);
     stage.root().removeChild(*label);
     for (std::uint64_t i = 0; i < Renderer::kFramesKeptUnused + 2; ++i) target.draw(stage);
-    EXPECT_EQ(target.renderer().texturesCached(), held - 2);
+    EXPECT_EQ(target.renderer().texturesCached(), held - 1);
     stage.root().addChild(kept);
     target.draw(stage);
     EXPECT_EQ(created(), first + 1);
@@ -172,13 +173,15 @@ TEST_F(TextureReuse, ChangingTextsDoNotPileUp) {
     EXPECT_LE(target.renderer().texturesCached(), Renderer::kFramesKeptUnused + 3);
 }
 
-TEST_F(TextureReuse, PicturesShownAtRestComeBackWithoutBeingPaintedAgain) {
-    // The menu's pictures, left for a puzzle of a minute and shown again.
+TEST_F(TextureReuse, PicturesAndLabelsShownAtRestComeBackWithoutBeingPaintedAgain) {
+    // The menu's pictures and texts, left for a puzzle of a minute and shown again.
     for (int i = 0; i < 100; ++i) target.draw(stage);
     const std::uint64_t first = created();
-    auto kept = stage.root().removeChild(*image);
+    auto keptImage = stage.root().removeChild(*image);
+    auto keptLabel = stage.root().removeChild(*label);
     for (int i = 0; i < 30 * 60; ++i) target.draw(stage);
-    stage.root().addChild(kept);
+    stage.root().addChild(keptImage);
+    stage.root().addChild(keptLabel);
     target.draw(stage);
     EXPECT_EQ(created(), first);
     EXPECT_TRUE(near(at(target.pixels(), 20, 20), 0xCC9900));

@@ -9,6 +9,7 @@ their content.
 import hashlib
 import json
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -36,6 +37,19 @@ def paint_icons(site: pathlib.Path, tool: str) -> list:
     return entries
 
 
+def name_picture_cache(site: pathlib.Path) -> None:
+    """Names the page's cache of painted pictures after the WebAssembly, so
+    that a new build paints its pictures afresh (web/shell/pictures.js)."""
+    program = site / "plonkaro.js"
+    wasm = hashlib.sha256((site / "plonkaro.wasm").read_bytes()).hexdigest()[:16]
+    text = program.read_text(encoding="utf-8")
+    named, count = re.subn(r"plonkaro\.pictures:(?:@WASM@|[0-9a-f]{16})", "plonkaro.pictures:" + wasm, text)
+    if count == 0:
+        raise SystemExit("make_site.py: plonkaro.js holds no name for the cache of pictures")
+    if named != text:
+        program.write_text(named, encoding="utf-8")
+
+
 def main() -> int:
     site, icon_tool, template = pathlib.Path(sys.argv[1]), sys.argv[2], pathlib.Path(sys.argv[3])
     manifest = {
@@ -51,6 +65,7 @@ def main() -> int:
         "theme_color": "#3b2413",
         "icons": paint_icons(site, icon_tool),
     }
+    name_picture_cache(site)
     (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2, ensure_ascii=False) + "\n",
                                                encoding="utf-8")
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")

@@ -186,6 +186,11 @@ void Canvas::clipPixels(int left, int top, int right, int bottom) {
     impl_->clipBox = {left, top, std::max(right, left), std::max(bottom, top)};
 }
 
+Canvas::PixelClip Canvas::pixelClip() const {
+    const CoverageRasterizer::Bounds clip = impl_->clip();
+    return {clip.left, clip.top, clip.right, clip.bottom};
+}
+
 PixelBuffer& Canvas::pixels() { return *impl_->target; }
 
 PixelBuffer Canvas::takePixels() {

@@ -164,6 +164,11 @@ public:
     // over one buffer that each keep to their own pixels may paint at the
     // same time on different threads (each with a text engine of its own).
     void clipPixels(int left, int top, int right, int bottom);
+    // The pixels it paints now: columns left .. right - 1, rows top .. bottom - 1.
+    struct PixelClip {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    PixelClip pixelClip() const;
 
     PixelBuffer& pixels();
     // The pixels drawn so far; a canvas over an existing buffer hands out a

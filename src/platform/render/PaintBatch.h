@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentRaster.h"
+#include "KeptPictures.h"
 #include "PaintWorkers.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -31,6 +32,10 @@ public:
     void addSprite(const Sprite& sprite, float scale);
     bool empty() const { return items_.empty(); }
 
+    // Pictures kept from an earlier start are taken from keeper (when not
+    // null) rather than painted, and those painted are handed to it.
+    void keepPicturesIn(PictureKeeper* keeper) { keeper_ = keeper; }
+
     // Paints everything noted. The sprites' drawings must not change meanwhile.
     void paint();
 
@@ -49,6 +54,7 @@ public:
 
 private:
     const TextEngine* text_;
+    PictureKeeper* keeper_ = nullptr;
     std::vector<Painted> items_;
 };
 

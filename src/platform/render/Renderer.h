@@ -51,6 +51,11 @@ public:
     // another scale (an output of another size) is painted afresh.
     void adopt(PaintBatch batch);
 
+    // Pictures kept from an earlier start are taken from keeper (when not
+    // null; it must outlive this object) rather than painted, and those
+    // painted are handed to it.
+    void keepPicturesIn(PictureKeeper* keeper);
+
     // Textures made since the start, and textures held now.
     std::uint64_t texturesCreated() const;
     std::size_t texturesCached() const;

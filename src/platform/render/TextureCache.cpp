@@ -141,7 +141,19 @@ const NodeTexture* TextureCache::picture(const Image& image, float scale, bool a
     scale = fit({0, 0, picture->width, picture->height}, scale);
     const ScaledKey<PictureContent> key{{picture.get(), image.frame()}, scale};
     auto [it, added] = pictures_.try_emplace(key);
-    if (added) it->second = PictureEntry{picture, upload(paintPicture(*picture, image.frame(), scale, text_))};
+    if (added) {
+        Raster raster = emptyPictureRaster(*picture, scale);
+        // Only pictures at rest are kept: an animation's steps are seen once.
+        PictureKeeper* keeper = atRest ? keeper_ : nullptr;
+        const std::string kept = keeper ? keptPictureKey(*picture, image.frame(), scale, raster.pixels) : std::string();
+        if (!keeper || !restoreKeptPicture(*keeper, kept, raster.pixels)) {
+            const int rows = raster.pixels.height();
+            paintPictureRows(raster, *picture, image.frame(), scale, text_, 0, rows);
+            finishPictureRows(raster, 0, rows);
+            if (keeper) keepPicture(*keeper, kept, raster.pixels);
+        }
+        it->second = PictureEntry{picture, upload(std::move(raster))};
+    }
     return touch(it->second.texture, atRest);
 }
 
@@ -256,7 +268,7 @@ void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
 
 void TextureCache::endFrame() {
     dropUndrawn(pictures_, kPicturesKeptAtRest);
-    dropUndrawn(labels_, 0);
+    dropUndrawn(labels_, kLabelsKeptAtRest);
     std::erase_if(sprites_, [&](const auto& item) { return frame_ - item.second.texture.lastDrawn > framesKept_; });
     ++frame_;
 }

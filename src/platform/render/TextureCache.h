@@ -54,8 +54,9 @@ struct NodeTexture {
 // the textures of nodes that are gone; but the pictures last shown at rest
 // at the output's current size, for a couple of seconds at least, are kept
 // longer, the most recently drawn few dozen of them, because they come
-// back: the menu after a puzzle shows what it showed before. (Texts are
-// cheap to paint and change all the time; they are not kept.) Textures of
+// back: the menu after a puzzle shows what it showed before. Texts shown
+// at rest as long are kept alike, fewer of them (a text that changes all
+// the time, a running clock, is never shown that long). Textures of
 // another output size go as soon as a resize has settled.
 class TextureCache {
 public:
@@ -71,12 +72,20 @@ public:
     const NodeTexture* sprite(const Sprite& sprite, float scale);
     const NodeTexture* label(const Label& label, float scale, bool atRest = true);
 
+    // Pictures kept from an earlier start are taken from keeper (when not
+    // null) rather than painted, and those painted are handed to it.
+    void keepPicturesIn(PictureKeeper* keeper) {
+        keeper_ = keeper;
+        wanted_.keepPicturesIn(keeper);
+    }
+
     // Starts a frame for an output of this letterbox scale.
     void beginFrame(float outputScale) { outputScale_ = outputScale; }
 
     // Pictures kept beyond framesKept, at most, and how many frames a
     // picture must have been drawn to be one of them.
     static constexpr std::size_t kPicturesKeptAtRest = 48;
+    static constexpr std::size_t kLabelsKeptAtRest = 24;
     static constexpr std::uint64_t kFramesShownToKeep = 60;
     // Frames a texture for another output size is kept undrawn.
     static constexpr std::uint64_t kFramesKeptForOtherSize = 8;
@@ -188,6 +197,7 @@ private:
     std::uint64_t frame_ = 1;
     float outputScale_ = 0;
     std::uint64_t created_ = 0;
+    PictureKeeper* keeper_ = nullptr;
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;
     std::map<const Node*, SpriteEntry> sprites_;

@@ -60,8 +60,8 @@ private:
     WebSystem system_;
     DocumentBackend* documents_ = nullptr; // the store's backend, which the program owns
     Program program_;
-    BrowserPictures pictures_;                 // before the renderer, which keeps its pictures there
-    std::unique_ptr<Renderer> renderer_;       // made again with the software output's renderer
+    BrowserPictures pictures_;           // before the renderer, which keeps its pictures there
+    std::unique_ptr<Renderer> renderer_; // made again with the software output's renderer
     PointerInput input_;
     double lastFrameMs_ = 0;
     double lastRetryMs_ = 0;

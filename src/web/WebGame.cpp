@@ -25,20 +25,21 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 
 } // namespace
 
-WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed)
+WebGame::WebGame(SDL_Window* window, SDL_Renderer* renderer, StageSize stage, std::uint64_t seed)
     : window_(window),
       sdl_(renderer),
       seed_(seed),
-      program_(options(stageWidth, stageHeight, seed), system_),
+      program_(options(stage, seed), system_),
       renderer_(renderer, program_.text()) {
     program_.start();
     lastFrameMs_ = emscripten_get_now();
 }
 
-ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t seed) {
+ProgramOptions WebGame::options(StageSize stage, std::uint64_t seed) {
     ProgramOptions o;
-    o.stageWidth = stageWidth;
-    o.stageHeight = stageHeight;
+    o.stageWidth = stage.width;
+    o.stageHeight = stage.height;
+    o.stageDensity = stage.density;
     o.seed = seed;
     o.store = std::make_unique<Store>(openDocumentBackend(openLocalStorageSlot(), openIndexedDbSlot()));
     return o;

@@ -12,14 +12,21 @@
 
 namespace plonkaro {
 
-// Plonkaro in a browser page: the program with its stage at the screen's
+// Plonkaro in a browser page: the program with its stage at the canvas's
 // landscape size in device pixels, drawn into the page's canvas, one frame
 // each time the browser asks for one. Touch (its first finger) and a real
 // mouse are the finger; the page's back guard and the Escape key are the
 // back key; the page being hidden or shown is the loss and return of focus.
 class WebGame {
 public:
-    WebGame(SDL_Window* window, SDL_Renderer* renderer, int stageWidth, int stageHeight, std::uint64_t seed);
+    // The stage in device pixels, and device pixels per CSS pixel.
+    struct StageSize {
+        int width = 1280;
+        int height = 720;
+        float density = 1;
+    };
+
+    WebGame(SDL_Window* window, SDL_Renderer* renderer, StageSize stage, std::uint64_t seed);
 
     // Takes the input that arrived, moves the clock by the real time since
     // the last frame (at most a quarter second), draws and presents.
@@ -40,7 +47,7 @@ public:
     std::string layoutJson() const;
 
 private:
-    static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed);
+    static ProgramOptions options(StageSize stage, std::uint64_t seed);
     void handle(const SDL_Event& event);
 
     SDL_Window* window_;

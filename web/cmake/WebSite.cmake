@@ -33,9 +33,11 @@ add_executable(plonkaro-web ${plonkaro_web_sources})
 target_link_libraries(plonkaro-web PRIVATE plonkaro_inspect)
 set_target_properties(plonkaro-web PROPERTIES OUTPUT_NAME plonkaro SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${plonkaro_site}
-  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell/page.js)
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/page.js;${CMAKE_SOURCE_DIR}/web/shell/screen.js;${CMAKE_SOURCE_DIR}/web/shell/wakelock.js")
 target_link_options(plonkaro-web PRIVATE ${plonkaro_web_link_options}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/page.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/screen.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/wakelock.js"
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall")
 

@@ -3,6 +3,7 @@
 // destructuring, so there is none): sound through Web Audio, the two places of the
 // store, the back button, the page hidden and shown, the browser's own
 // gestures kept off the game, and window.plonkaro for the browser tests.
+// Beside it: screen.js (the stage's size) and wakelock.js.
 // The program calls in through Module.plonkaroPage, Module.plonkaroSound
 // and Module.plonkaroStore (src/web/).
 
@@ -223,7 +224,6 @@
   };
   window.plonkaro = api;
 
-  let wakeLock = null;
   let leaving = false;
   let guarded = false;
 
@@ -242,13 +242,7 @@
       console.error('plonkaro: ' + why);
       rejectReady(new Error(why));
     },
-    keepAwake() {
-      if (!navigator.wakeLock || wakeLock || !pageVisible) return;
-      navigator.wakeLock.request('screen').then((lock) => {
-        wakeLock = lock;
-        lock.addEventListener('release', () => { wakeLock = null; });
-      }, () => {});
-    },
+    keepAwake() { Module.plonkaroWakeLock.keepAwake(); },
     // The program ended (the back key in the menu): the browser goes back
     // past the guard entry, leaving the page.
     // A page opened on its own has nothing to go back to: it then tries to

@@ -104,8 +104,7 @@ int main() {
     }
     const auto seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
                       static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
-    app->game =
-        std::make_unique<WebGame>(app->window.get(), app->renderer.get(), stageSize(app->renderer.get()), seed);
+    app->game = std::make_unique<WebGame>(app->window.get(), app->renderer.get(), stageSize(app->renderer.get()), seed);
     // The browser calls frame() before each repaint; main returns and the
     // page keeps the program.
     emscripten_set_main_loop(frame, 0, 0);

@@ -19,8 +19,8 @@ namespace {
 
 using namespace plonkaro;
 
-// Device pixels per CSS pixel (web/shell/screen.js).
-EM_JS(double, plonkaro_js_density, (), { return Module.plonkaroScreen.density(); });
+// Output pixels per CSS pixel of the canvas (web/shell/screen.js).
+EM_JS(double, plonkaro_js_density, (int outputWidth), { return Module.plonkaroScreen.density(outputWidth); });
 EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(UTF8ToString(why)); });
 
 struct WindowDeleter {
@@ -44,13 +44,14 @@ std::unique_ptr<WebApp> app;
 
 void frame() { app->game->frame(); }
 
-// The stage: the canvas's backing store as SDL made it, which is the
-// canvas's CSS size (the viewport inside its safe area) in device pixels,
-// held in landscape, so that the first frame fills the canvas with no bar.
+// The stage: the renderer's output as SDL made it, which is the canvas's
+// CSS size (the viewport inside its safe area) in device pixels, held in
+// landscape, so that the first frame fills the canvas with no bar. Its
+// density is measured, not assumed: whatever pixels the renderer draws in.
 WebGame::StageSize stageSize(SDL_Renderer* renderer) {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return {};
-    return {std::max(width, height), std::min(width, height), static_cast<float>(plonkaro_js_density())};
+    return {std::max(width, height), std::min(width, height), static_cast<float>(plonkaro_js_density(width))};
 }
 
 const char* reply(std::string text) {

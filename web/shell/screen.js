@@ -4,7 +4,7 @@
 // canvas fills the viewport inside its safe area (index.html's style
 // sheet), so an ordinary tab, whose viewport is smaller than the screen, is
 // filled to its edges, and nothing lies under a notch or a rounded corner.
-// The program reads the density from Module.plonkaroScreen.
+// The program reads the stage's density from Module.plonkaroScreen.
 
 (function () {
   'use strict';
@@ -41,8 +41,13 @@
   }
 
   Module.plonkaroScreen = {
-    // Device pixels per CSS pixel: the stage's pixels per density-independent
-    // pixel, since the stage starts at the canvas's size in device pixels.
-    density() { return window.devicePixelRatio || 1; },
+    // Pixels of an output this wide per CSS pixel of the canvas: the
+    // stage's pixels per density-independent pixel, since the stage starts
+    // at the output's size (the device pixel ratio, where the renderer
+    // draws in device pixels).
+    density(outputWidth) {
+      const width = canvas.getBoundingClientRect().width;
+      return width > 0 && outputWidth > 0 ? outputWidth / width : (window.devicePixelRatio || 1);
+    },
   };
 })();

@@ -9,7 +9,7 @@ import { GamePage, kCategories } from './lib/game.mjs';
 import { Planner } from './lib/planner.mjs';
 import { kPhone } from './lib/profiles.mjs';
 import { inMenu, seedShortWords } from './lib/rounds.mjs';
-import { clientBox, firstFrameLayout, inside, safeArea, sameBox } from './lib/screens.mjs';
+import { clientBox, inside, safeArea, sameBox, stageLayout } from './lib/screens.mjs';
 import { siteFolder, startServer } from './lib/server.mjs';
 import { newTab } from './lib/session.mjs';
 import { Touchscreen } from './lib/touch.mjs';
@@ -53,7 +53,7 @@ test('with a notch at each side: the menu, a puzzle and its result lie inside th
     const { width, height } = kPhone.viewport;
     assert.deepEqual(area, { x: 48, y: 0, w: width - 96, h: height }, 'the browser applies the insets');
     // The stage fills the safe area from the first frame, not the viewport.
-    const layout = await firstFrameLayout(page);
+    const layout = await stageLayout(page);
     assert.ok(sameBox(layout.stage, area), `the stage ${JSON.stringify(layout.stage)} fills the safe area`);
 
     await seedShortWords(game, 3);
@@ -69,6 +69,37 @@ test('with a notch at each side: the menu, a puzzle and its result lie inside th
     const result = await game.waitFor((s) => s.buttons, { what: 'the result buttons' });
     await assertAllInside(game, result, area, 'the result');
     assert.ok(result.controls.some((c) => c.name === '_tryagain'), 'the result offers the next word');
+  } finally {
+    await chromium.close();
+    await server.stop();
+  }
+});
+
+// The notch can come later than the start (the device turned, the browser
+// leaving full screen): the canvas shrinks to the new safe area without a
+// resize of the window, and the stage, letterboxed, lies inside it with
+// its pixels still square.
+test('a notch that appears after the start: the stage is letterboxed inside the new safe area', { timeout: 90000 }, async () => {
+  const server = await startServer(siteFolder());
+  const chromium = await startChromium();
+  try {
+    const page = await newTab(chromium.browser, kPhone);
+    const game = new GamePage(page, await Touchscreen.of(page));
+    const cdp = await page.createCDPSession();
+    await game.load(server.url);
+    await inMenu(game);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: kInsets });
+    const area = await safeArea(page);
+    assert.equal(area.x, 48, 'the browser applies the insets');
+    await game.frames(5);
+    const { stage } = await stageLayout(page);
+    const size = await game.stage();
+    assert.ok(inside(stage, area), `the stage ${JSON.stringify(stage)} lies inside the safe area ${JSON.stringify(area)}`);
+    const perX = stage.w / size.width, perY = stage.h / size.height;
+    assert.ok(Math.abs(perX - perY) < 0.002 * perX, `the stage is drawn at ${perX} x ${perY} CSS pixels per stage pixel`);
+    assert.ok(Math.abs(stage.w - area.w) <= 0.5, `letterboxed to the safe area's width: ${JSON.stringify(stage)}`);
+    await game.tapControl(kCategories[0].box);
+    await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { what: 'the puzzle' });
   } finally {
     await chromium.close();
     await server.stop();

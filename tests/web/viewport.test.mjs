@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { sleep, startChromium } from './lib/chromium.mjs';
 import { GamePage, kCategories, kMenu } from './lib/game.mjs';
-import { canvasOnTop, emulate, firstFrameLayout, kLaptopTall, kPhoneTab, kPhoneTabUpright, sameBox } from './lib/screens.mjs';
+import { canvasOnTop, emulate, kLaptopTall, kPhoneTab, kPhoneTabUpright, sameBox, stageLayout } from './lib/screens.mjs';
 import { siteFolder, startServer } from './lib/server.mjs';
 
 let server;
@@ -40,7 +40,7 @@ async function assertFillsTheViewport(page, layout, device, where) {
 test('a phone tab smaller than the screen: the stage is the viewport, no bars from the first frame', { timeout: 90000 }, async () => {
   await withTab(kPhoneTab, async (page) => {
     await page.goto(server.url, { waitUntil: 'load' });
-    const layout = await firstFrameLayout(page);
+    const layout = await stageLayout(page);
     const screen = await page.evaluate(() => ({ screen: [screen.width, screen.height], viewport: [innerWidth, innerHeight] }));
     assert.deepEqual(screen, { screen: [915, 412], viewport: [915, 332] }, 'the screen is larger than the viewport');
     await assertFillsTheViewport(page, layout, kPhoneTab, 'first frame');
@@ -62,7 +62,7 @@ test('a phone started upright: the game waits under the hint, and starts at the 
     assert.equal(await canvasOnTop(page), false, 'the hint covers the page');
 
     await emulate(page, kPhoneTab);
-    const layout = await firstFrameLayout(page);
+    const layout = await stageLayout(page);
     await assertFillsTheViewport(page, layout, kPhoneTab, 'turned');
     assert.equal(await canvasOnTop(page), true, 'the game is on top once turned');
   });
@@ -72,7 +72,7 @@ test('a laptop window taller than wide: no hint; the game letterboxes and plays 
   await withTab(kLaptopTall, async (page) => {
     const game = await GamePage.open(page, server.url);
     assert.equal(await canvasOnTop(page), true, 'something covers the game');
-    const { stage, viewport } = await firstFrameLayout(page);
+    const { stage, viewport } = await stageLayout(page);
     const size = await game.stage();
     assert.deepEqual(size, { width: kLaptopTall.height, height: kLaptopTall.width }, 'the stage is the window held in landscape');
     // Letterboxed: the whole width, centred between bars above and below.

@@ -28,9 +28,10 @@ export async function emulate(page, device) {
 }
 
 // Where the stage, the canvas and the viewport lie on the page, in CSS
-// pixels, as the first frame had them: settled with window.plonkaro.ready,
-// before any later frame could change them.
-export function firstFrameLayout(page) {
+// pixels. Called before the game is ready, it answers as the first frame
+// had them: settled with window.plonkaro.ready, before any later frame
+// could change them; later, as they are now.
+export function stageLayout(page) {
   return page.evaluate(() =>
     window.plonkaro.ready.then(() => {
       const { width, height } = window.plonkaro.stage;

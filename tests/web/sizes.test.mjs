@@ -4,12 +4,12 @@
 // pixel of a phone's browser is about a 160th of an inch).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { GamePage, kMenu } from './lib/game.mjs';
+import { startChromium } from './lib/chromium.mjs';
 import { storeDocument } from './lib/document.mjs';
+import { GamePage, kMenu } from './lib/game.mjs';
 import { kPhone, kTablet } from './lib/profiles.mjs';
 import { clientBox } from './lib/screens.mjs';
 import { siteFolder, startServer } from './lib/server.mjs';
-import { startChromium } from './lib/chromium.mjs';
 import { newTab } from './lib/session.mjs';
 
 const kCssPixelsPerMillimetre = 160 / 25.4;

@@ -56,8 +56,12 @@ test('a phone tab smaller than the screen: the stage is the viewport, no bars fr
 test('a phone started upright: the game waits under the hint, and starts at the viewport it is turned to', { timeout: 90000 }, async () => {
   await withTab(kPhoneTabUpright, async (page) => {
     await page.goto(server.url, { waitUntil: 'load' });
-    // Longer than the game takes to start on a landscape page.
-    await sleep(5000);
+    // The program has arrived, and then longer than it takes to start on
+    // a landscape page.
+    await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => e.name.endsWith('/plonkaro.wasm') && e.responseEnd > 0), {
+      timeout: 30000,
+    });
+    await sleep(3000);
     assert.equal(await page.evaluate(() => window.plonkaro.stage), null, 'the game started while held upright');
     assert.equal(await canvasOnTop(page), false, 'the hint covers the page');
 

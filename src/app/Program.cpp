@@ -22,7 +22,7 @@ constexpr const char* kRatingTable = "rating";
 } // namespace
 
 Program::Program(ProgramOptions options, System& system)
-    : system_(system), stage_(options.stageWidth, options.stageHeight), random_(options.seed) {
+    : system_(system), stage_(options.stageWidth, options.stageHeight, options.stageDensity), random_(options.seed) {
     text_ = std::make_unique<TextEngine>();
     pictures_ = std::make_unique<PictureLibrary>();
     sounds_ = std::make_unique<SoundLibrary>();

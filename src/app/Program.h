@@ -29,6 +29,9 @@ struct ProgramOptions {
     std::unique_ptr<Store> store;
     int stageWidth = 1280;
     int stageHeight = 720;
+    // Stage pixels per density-independent pixel: what the platform sizes
+    // for a finger (the banner strip, the rating dialog's buttons).
+    float stageDensity = 1;
     std::uint64_t seed = 1;
     bool failAds = false;         // the advertising service throws on every call
     bool failRating = false;      // the rating service throws on every call

@@ -48,6 +48,13 @@ Json controlsJson(Program& program) {
     return list;
 }
 
+// A node's box on the stage, or null for none.
+Json boundsJson(const std::shared_ptr<const Node>& node) {
+    if (!node) return nullptr;
+    const Rect r = node->stageBounds();
+    return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
+
 Json labelsJson(const std::vector<std::pair<std::string, const Label*>>& labels) {
     Json out = Json::object();
     for (const auto& [name, label] : labels) out[name] = label->text();
@@ -133,6 +140,8 @@ Json dump(Program& program, const DeviceRequests& device, std::uint64_t seed) {
         {"ads",
          {{"unit", ads.unitId().empty() ? Json(nullptr) : Json(ads.unitId())},
           {"banner", ads.bannerShown()},
+          {"strip", boundsJson(ads.bannerStrip())},
+          {"image", boundsJson(ads.bannerImage())},
           {"interstitialRequests", ads.interstitialRequests()}}},
         {"rating",
          {{"started", rating.started()},

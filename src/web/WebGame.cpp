@@ -30,20 +30,21 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 
 } // namespace
 
-WebGame::WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int stageHeight, std::uint64_t seed)
+WebGame::WebGame(SDL_Window* window, CanvasOutput& output, StageSize stage, std::uint64_t seed)
     : window_(window),
       output_(output),
       seed_(seed),
-      program_(options(stageWidth, stageHeight, seed, documents_), system_),
+      program_(options(stage, seed, documents_), system_),
       renderer_(makeRenderer()) {
     program_.start();
     lastFrameMs_ = emscripten_get_now();
 }
 
-ProgramOptions WebGame::options(int stageWidth, int stageHeight, std::uint64_t seed, DocumentBackend*& documents) {
+ProgramOptions WebGame::options(StageSize stage, std::uint64_t seed, DocumentBackend*& documents) {
     ProgramOptions o;
-    o.stageWidth = stageWidth;
-    o.stageHeight = stageHeight;
+    o.stageWidth = stage.width;
+    o.stageHeight = stage.height;
+    o.stageDensity = stage.density;
     o.seed = seed;
     auto backend = openDocumentBackend(openLocalStorageSlot(), openIndexedDbSlot());
     documents = backend.get();

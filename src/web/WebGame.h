@@ -17,7 +17,7 @@ namespace plonkaro {
 
 class DocumentBackend;
 
-// Plonkaro in a browser page: the program with its stage at the screen's
+// Plonkaro in a browser page: the program with its stage at the canvas's
 // landscape size in device pixels, drawn into the page's canvas (by WebGL
 // or, where the browser has none, in software: the same letterbox), one frame
 // each time the browser asks for one. Touch (its first finger) and a real
@@ -25,7 +25,14 @@ class DocumentBackend;
 // back key; the page being hidden or shown is the loss and return of focus.
 class WebGame {
 public:
-    WebGame(SDL_Window* window, CanvasOutput& output, int stageWidth, int stageHeight, std::uint64_t seed);
+    // The stage in device pixels, and device pixels per CSS pixel.
+    struct StageSize {
+        int width = 1280;
+        int height = 720;
+        float density = 1;
+    };
+
+    WebGame(SDL_Window* window, CanvasOutput& output, StageSize stage, std::uint64_t seed);
 
     // Takes the input that arrived, moves the clock by the real time since
     // the last frame (at most a quarter second), draws and presents.
@@ -49,7 +56,7 @@ public:
     std::string layoutJson() const;
 
 private:
-    static ProgramOptions options(int stageWidth, int stageHeight, std::uint64_t seed, DocumentBackend*& documents);
+    static ProgramOptions options(StageSize stage, std::uint64_t seed, DocumentBackend*& documents);
     void handle(const SDL_Event& event);
     void retryRefusedSaves(double nowMs);
     std::unique_ptr<Renderer> makeRenderer();

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -18,13 +19,8 @@ namespace {
 
 using namespace plonkaro;
 
-// The screen's size in device pixels, held in landscape; rounded down as
-// SDL rounds the canvas's backing store, so that a full-screen canvas
-// shows the stage with no bar at all.
-EM_JS(int, plonkaro_js_landscape_width, (),
-      { return Math.floor(Math.max(screen.width, screen.height) * (window.devicePixelRatio || 1)); });
-EM_JS(int, plonkaro_js_landscape_height, (),
-      { return Math.floor(Math.min(screen.width, screen.height) * (window.devicePixelRatio || 1)); });
+// Output pixels per CSS pixel of the canvas (web/shell/screen.js).
+EM_JS(double, plonkaro_js_density, (int outputWidth), { return Module.plonkaroScreen.density(outputWidth); });
 EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(UTF8ToString(why)); });
 
 struct WindowDeleter {
@@ -44,6 +40,16 @@ struct WebApp {
 std::unique_ptr<WebApp> app;
 
 void frame() { app->game->frame(); }
+
+// The stage: the renderer's output as SDL made it, which is the canvas's
+// CSS size (the viewport inside its safe area) in device pixels, held in
+// landscape, so that the first frame fills the canvas with no bar. Its
+// density is measured, not assumed: whatever pixels the renderer draws in.
+WebGame::StageSize stageSize(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return {};
+    return {std::max(width, height), std::min(width, height), static_cast<float>(plonkaro_js_density(width))};
+}
 
 const char* reply(std::string text) {
     app->reply = std::move(text);
@@ -101,8 +107,7 @@ int main() {
     }
     const auto seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
                       static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
-    app->game = std::make_unique<WebGame>(app->window.get(), *app->output, plonkaro_js_landscape_width(),
-                                          plonkaro_js_landscape_height(), seed);
+    app->game = std::make_unique<WebGame>(app->window.get(), *app->output, stageSize(app->output->renderer()), seed);
     // The browser calls frame() before each repaint; main returns and the
     // page keeps the program.
     emscripten_set_main_loop(frame, 0, 0);

@@ -40,6 +40,7 @@ struct Placement {
     const char* what;
     int stageWidth;
     int stageHeight;
+    float density; // stage pixels per density-independent pixel
     PictureRef picture;
     // Where the picture must be drawn, in stage pixels.
     Rect expected;
@@ -51,7 +52,7 @@ class BannerPlacement : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(BannerPlacement, SitsCentredInTheBottomStripAboveEverything) {
     const Placement& c = GetParam();
-    Stage stage(c.stageWidth, c.stageHeight);
+    Stage stage(c.stageWidth, c.stageHeight, c.density);
     auto view = coverViews(stage);
     auto popup = make<Sprite>();
     popup->graphics().fillRect({0, 0, float(c.stageWidth), float(c.stageHeight)}, {0x00FF00, 1});
@@ -70,11 +71,12 @@ TEST_P(BannerPlacement, SitsCentredInTheBottomStripAboveEverything) {
     EXPECT_TRUE(stage.bannerLayer().contains(*strip));
     EXPECT_TRUE(strip->contains(*image));
 
+    // 50 density-independent pixels high, across the whole stage.
     const Rect s = strip->stageBounds();
     EXPECT_FLOAT_EQ(s.x, 0);
-    EXPECT_FLOAT_EQ(s.y, float(c.stageHeight - 50));
+    EXPECT_FLOAT_EQ(s.y, float(c.stageHeight) - 50 * c.density);
     EXPECT_FLOAT_EQ(s.w, float(c.stageWidth));
-    EXPECT_FLOAT_EQ(s.h, 50);
+    EXPECT_FLOAT_EQ(s.h, 50 * c.density);
 
     const Rect b = image->stageBounds();
     EXPECT_NEAR(b.x, c.expected.x, 1e-3);
@@ -87,17 +89,22 @@ TEST_P(BannerPlacement, SitsCentredInTheBottomStripAboveEverything) {
     EXPECT_EQ(stage.root().hitTest(centre), image.get());
 }
 
-INSTANTIATE_TEST_SUITE_P(StageSizes, BannerPlacement,
-                         ::testing::Values(
-                             // A 640 x 100 picture scales to 320 x 50.
-                             Placement{"desktop", 1280, 720, picture(640, 100), {480, 670, 320, 50}},
-                             Placement{"small", 800, 480, picture(640, 100), {240, 430, 320, 50}},
-                             // The picture's origin does not move it off the strip.
-                             Placement{"originInTheMiddle", 1024, 768, picture(320, 50, 160, 25), {352, 718, 320, 50}},
-                             // Wider than the stage once as tall as the strip: fits the width
-                             // and is centred in the strip's height.
-                             Placement{"widerThanTheStage", 800, 480, picture(2000, 50), {0, 445, 800, 20}}),
-                         [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    StageSizes, BannerPlacement,
+    ::testing::Values(
+        // A 640 x 100 picture scales to 320 x 50.
+        Placement{"desktop", 1280, 720, 1, picture(640, 100), {480, 670, 320, 50}},
+        Placement{"small", 800, 480, 1, picture(640, 100), {240, 430, 320, 50}},
+        // A phone's browser at 2.6 device pixels per CSS pixel: the
+        // strip is 50 CSS pixels, 130 stage pixels, high.
+        Placement{"phone", 2379, 1071, 2.6f, picture(320, 50), {773.5f, 941, 832, 130}},
+        // The picture's origin does not move it off the strip.
+        Placement{"originInTheMiddle", 1024, 768, 1, picture(320, 50, 160, 25), {352, 718, 320, 50}},
+        // Wider than the stage once as tall as the strip: fits the width
+        // and is centred in the strip's height.
+        Placement{"widerThanTheStage", 800, 480, 1, picture(2000, 50), {0, 445, 800, 20}},
+        Placement{"widerOnAPhone", 2379, 1071, 2.6f, picture(2000, 50), {0, 941 + 35.2625f, 2379, 59.475f}}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 class AdServiceTest : public ::testing::Test {
 protected:

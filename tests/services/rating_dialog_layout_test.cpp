@@ -1,3 +1,4 @@
+#include "platform/display/Density.h"
 #include "platform/services/RatingDialog.h"
 #include "platform/services/WrapText.h"
 
@@ -51,6 +52,7 @@ struct StageCase {
     int width;
     int height;
     RatingDialogTexts texts;
+    float density = 1; // stage pixels per density-independent pixel
 };
 
 void PrintTo(const StageCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
@@ -62,14 +64,15 @@ protected:
 
 TEST_P(RatingDialogLayout, FitsTheStageAboveTheBannerWithEverythingReadable) {
     const StageCase& c = GetParam();
-    const RatingDialog d = buildRatingDialog(engine, c.width, c.height, c.texts);
+    const RatingDialog d = buildRatingDialog(engine, c.width, c.height, c.texts, c.density);
     const float w = float(c.width), h = float(c.height);
+    const float bannerStrip = 50 * c.density;
 
     const Rect veil = d.veil->stageBounds();
     EXPECT_TRUE(inside({0, 0, w, h}, veil)) << "the veil covers the stage: " << describe(veil);
 
     const Rect panel = d.panel->stageBounds();
-    EXPECT_TRUE(inside(panel, {0, 0, w, h - 50})) << "panel " << describe(panel) << " leaves the free stage";
+    EXPECT_TRUE(inside(panel, {0, 0, w, h - bannerStrip})) << "panel " << describe(panel) << " leaves the free stage";
     EXPECT_NEAR(panel.x + panel.w / 2, w / 2, 1) << "panel is centred";
     EXPECT_GE(panel.w, w * 0.3f) << "a panel this narrow is hard to read";
 
@@ -95,7 +98,7 @@ TEST_P(RatingDialogLayout, FitsTheStageAboveTheBannerWithEverythingReadable) {
         EXPECT_GE(r.y, message.bottom()) << names[i] << " overlaps the message";
         EXPECT_GT(r.x, previousRight) << names[i] << " overlaps the button on its left";
         previousRight = r.right();
-        EXPECT_GE(r.h, 28.0f) << names[i] << " is too small to hit with a finger";
+        EXPECT_GE(r.h, millimetres(9) * c.density - 0.01f) << names[i] << " is too small to hit with a finger";
 
         ASSERT_EQ(button.numChildren(), 1u);
         const auto& label = dynamic_cast<const Label&>(*button.children().front());
@@ -120,8 +123,41 @@ INSTANTIATE_TEST_SUITE_P(StageSizes, RatingDialogLayout,
                                            StageCase{"desktop", 1280, 720, kGerman},
                                            StageCase{"fullHd", 1920, 1080, kGerman},
                                            StageCase{"smallLongTexts", 800, 480, longTexts()},
-                                           StageCase{"fullHdLongTexts", 1920, 1080, longTexts()}),
+                                           StageCase{"fullHdLongTexts", 1920, 1080, longTexts()},
+                                           // Phones' browsers: device pixels per CSS pixel.
+                                           StageCase{"phone", 2379, 1071, kGerman, 2.6f},
+                                           StageCase{"phoneBesideANotch", 2129, 1071, kGerman, 2.6f},
+                                           StageCase{"phoneLongTexts", 2379, 1071, longTexts(), 2.6f},
+                                           StageCase{"tabletBrowser", 2360, 1640, kGerman, 2}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
+
+// The desktop's stage at density 1 keeps the dialog it had before buttons
+// were sized for a finger: the same as at a density too low for the
+// finger's minimum to matter.
+TEST(RatingDialogScale, TheDesktopStageKeepsItsSizes) {
+    TextEngine engine;
+    const RatingDialog desktop = buildRatingDialog(engine, 1280, 720, kGerman, 1);
+    const RatingDialog stageAlone = buildRatingDialog(engine, 1280, 720, kGerman, 0.25f);
+    EXPECT_FLOAT_EQ(desktop.rateButton->stageBounds().h, stageAlone.rateButton->stageBounds().h);
+    EXPECT_FLOAT_EQ(desktop.panel->stageBounds().w, stageAlone.panel->stageBounds().w);
+    EXPECT_FLOAT_EQ(desktop.panel->stageBounds().h, stageAlone.panel->stageBounds().h);
+    EXPECT_FLOAT_EQ(desktop.message->fontSize(), stageAlone.message->fontSize());
+}
+
+// On a phone the stage's own scale would make the buttons 5.6 mm high;
+// the finger's needs make the whole panel larger, its text with it, not
+// the buttons alone.
+TEST(RatingDialogScale, APhoneGetsALargerPanelForItsButtons) {
+    TextEngine engine;
+    const float density = 2.6f;
+    const RatingDialog phone = buildRatingDialog(engine, 2379, 1071, kGerman, density);
+    const RatingDialog stageAlone = buildRatingDialog(engine, 2379, 1071, kGerman, 0.25f);
+    const float grown = millimetres(9) * density / stageAlone.rateButton->stageBounds().h;
+    ASSERT_GT(grown, 1.5f) << "the stage alone gives buttons a finger can hit";
+    EXPECT_GE(phone.rateButton->stageBounds().h, millimetres(9) * density - 0.01f);
+    EXPECT_GT(phone.message->fontSize(), stageAlone.message->fontSize() * grown * 0.95f);
+    EXPECT_GT(phone.panel->stageBounds().w, stageAlone.panel->stageBounds().w * grown * 0.95f);
+}
 
 TEST(RatingDialogScale, GrowsWithTheStage) {
     TextEngine engine;

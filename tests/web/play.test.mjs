@@ -19,7 +19,7 @@ for (const profile of [kPhone, kTablet]) {
       const { game } = session;
       const stage = await game.stage();
       const { width, height, deviceScaleFactor } = profile.viewport;
-      // The stage is the screen in device pixels, landscape.
+      // The stage is the viewport in device pixels, landscape.
       assert.ok(Math.abs(stage.width - width * deviceScaleFactor) <= 2 && Math.abs(stage.height - height * deviceScaleFactor) <= 2,
         `stage ${stage.width}x${stage.height} for a ${width}x${height} screen at ${deviceScaleFactor}`);
 

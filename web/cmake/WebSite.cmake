@@ -33,11 +33,13 @@ add_executable(plonkaro-web ${plonkaro_web_sources})
 target_link_libraries(plonkaro-web PRIVATE plonkaro_inspect)
 set_target_properties(plonkaro-web PROPERTIES OUTPUT_NAME plonkaro SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${plonkaro_site}
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/page.js;${CMAKE_SOURCE_DIR}/web/shell/store.js;${CMAKE_SOURCE_DIR}/web/shell/pictures.js;${CMAKE_SOURCE_DIR}/web/shell/vibrate.js")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/page.js;${CMAKE_SOURCE_DIR}/web/shell/store.js;${CMAKE_SOURCE_DIR}/web/shell/pictures.js;${CMAKE_SOURCE_DIR}/web/shell/screen.js;${CMAKE_SOURCE_DIR}/web/shell/wakelock.js;${CMAKE_SOURCE_DIR}/web/shell/vibrate.js")
 target_link_options(plonkaro-web PRIVATE ${plonkaro_web_link_options}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/page.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/store.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/pictures.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/screen.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/wakelock.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/vibrate.js"
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall")

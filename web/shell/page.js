@@ -3,8 +3,9 @@
 // destructuring, so there is none): sound through Web Audio, the back
 // button, the page hidden and shown, the browser's own gestures kept off
 // the game, and window.plonkaro for the browser tests. The program calls in
-// through Module.plonkaroPage and Module.plonkaroSound (src/web/); the
-// store's side is store.js.
+// through Module.plonkaroPage and Module.plonkaroSound (src/web/). Beside
+// it: store.js (the store's two places), screen.js (the stage's size),
+// wakelock.js, pictures.js (pictures kept between starts) and vibrate.js.
 
 (function () {
   'use strict';
@@ -139,7 +140,6 @@
   };
   window.plonkaro = api;
 
-  let wakeLock = null;
   let leaving = false;
   let guarded = false;
 
@@ -158,13 +158,7 @@
       console.error('plonkaro: ' + why);
       rejectReady(new Error(why));
     },
-    keepAwake() {
-      if (!navigator.wakeLock || wakeLock || !pageVisible) return;
-      navigator.wakeLock.request('screen').then((lock) => {
-        wakeLock = lock;
-        lock.addEventListener('release', () => { wakeLock = null; });
-      }, () => {});
-    },
+    keepAwake() { Module.plonkaroWakeLock.keepAwake(); },
     // The program ended (the back key in the menu): the browser goes back
     // past the guard entry, leaving the page.
     // A page opened on its own has nothing to go back to: it then tries to

@@ -4,9 +4,10 @@
 
 namespace plonkaro {
 
-Stage::Stage(int width, int height)
+Stage::Stage(int width, int height, float density)
     : width_(width),
       height_(height),
+      density_(density > 0 ? density : 1),
       root_(make<Container>()),
       viewLayer_(make<Container>()),
       popupLayer_(make<Container>()),

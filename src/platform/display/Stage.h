@@ -11,10 +11,13 @@ namespace plonkaro {
 // into press, release and tap events on the nodes under the finger.
 class Stage {
 public:
-    Stage(int width, int height);
+    // density: stage pixels per density-independent pixel (Density.h); 1
+    // on the desktop, the device pixel ratio in a phone's browser.
+    Stage(int width, int height, float density = 1);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    float density() const { return density_; }
     Node& root() { return *root_; }
     const Node& root() const { return *root_; }
 
@@ -45,6 +48,7 @@ private:
 
     int width_;
     int height_;
+    float density_;
     std::shared_ptr<Node> root_;
     std::shared_ptr<Node> viewLayer_;
     std::shared_ptr<Node> popupLayer_;

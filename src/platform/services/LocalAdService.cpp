@@ -9,16 +9,16 @@ namespace {
 
 constexpr std::uint32_t kStripColor = 0x141414;
 
-float stripTop(AdService::VAlign v, float stageHeight) {
+float stripTop(AdService::VAlign v, float stageHeight, float stripHeight) {
     switch (v) {
     case AdService::VAlign::Top:
         return 0;
     case AdService::VAlign::Center:
-        return (stageHeight - LocalAdService::kStripHeight) / 2;
+        return (stageHeight - stripHeight) / 2;
     case AdService::VAlign::Bottom:
         break;
     }
-    return stageHeight - LocalAdService::kStripHeight;
+    return stageHeight - stripHeight;
 }
 
 float bannerLeft(AdService::HAlign h, float stageWidth, float bannerWidth) {
@@ -64,23 +64,24 @@ void LocalAdService::showBanner(HAlign h, VAlign v) {
 
     const float stageWidth = static_cast<float>(stage_.width());
     const float stageHeight = static_cast<float>(stage_.height());
+    const float stripSize = bannerStripHeight(stage_.density());
     // As tall as the strip, unless that would make it wider than the stage.
-    const float scale = std::min(kStripHeight / picture_->height, stageWidth / picture_->width);
+    const float scale = std::min(stripSize / picture_->height, stageWidth / picture_->width);
     const float bannerWidth = picture_->width * scale;
     const float bannerHeight = picture_->height * scale;
 
     removeBanner();
     strip_ = make<Sprite>();
     strip_->name = "adBanner";
-    strip_->graphics().fillRect({0, 0, stageWidth, kStripHeight}, {kStripColor, 1});
-    strip_->setPosition(0, stripTop(v, stageHeight));
+    strip_->graphics().fillRect({0, 0, stageWidth, stripSize}, {kStripColor, 1});
+    strip_->setPosition(0, stripTop(v, stageHeight, stripSize));
 
     image_ = make<Image>(picture_);
     image_->name = "adBannerImage";
     image_->setScale(scale);
     // The node sits on the picture's origin; place the picture's top-left.
     image_->setPosition(bannerLeft(h, stageWidth, bannerWidth) + picture_->originX * scale,
-                        (kStripHeight - bannerHeight) / 2 + picture_->originY * scale);
+                        (stripSize - bannerHeight) / 2 + picture_->originY * scale);
     image_->tapped.bind(this, &LocalAdService::banner_tapHandler);
     strip_->addChild(image_);
 

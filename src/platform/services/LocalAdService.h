@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdService.h"
+#include "BannerStrip.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -13,17 +14,15 @@
 namespace plonkaro {
 
 // The advertising service of a build without a vendor SDK: the banner is
-// our own house banner, shown in the stage's banner strip above every view,
-// and a tap on it opens the page it advertises. Interstitial requests are
-// only counted; nothing is shown for them.
+// our own house banner, shown in the stage's banner strip (BannerStrip.h)
+// above every view, and a tap on it opens the page it advertises.
+// Interstitial requests are only counted; nothing is shown for them.
 //
 // A failing service throws std::runtime_error from every call of the
 // AdService interface and then shows and counts nothing, so the
 // application's handling of a broken advertising SDK can be exercised.
 class LocalAdService final : public AdService, public Receiver {
 public:
-    static constexpr float kStripHeight = 50;
-
     // picture: the house banner's art (not null, with a size); url: the
     // address a tap on the banner opens. The stage and the system must
     // outlive the banner calls; the service may outlive the stage.

@@ -130,7 +130,7 @@ std::shared_ptr<Node> LocalRatingService::dialogNode(std::string_view name) cons
 }
 
 void LocalRatingService::showDialog() {
-    dialog_ = buildRatingDialog(text_, stage_.width(), stage_.height(), texts_);
+    dialog_ = buildRatingDialog(text_, stage_.width(), stage_.height(), texts_, stage_.density());
     dialog_.rateButton->tapped.bind(this, &LocalRatingService::ratingYes_tapHandler);
     dialog_.declineButton->tapped.bind(this, &LocalRatingService::ratingNo_tapHandler);
     dialog_.laterButton->tapped.bind(this, &LocalRatingService::ratingLater_tapHandler);

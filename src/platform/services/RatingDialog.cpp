@@ -1,6 +1,8 @@
 #include "RatingDialog.h"
 
+#include "BannerStrip.h"
 #include "WrapText.h"
+#include "platform/display/Density.h"
 #include "platform/raster/Canvas.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@ constexpr float kDesignHeight = 720;
 // Below this the text gets too small to read on a phone; such stages get
 // a panel that fills more of the screen instead.
 constexpr float kMinScale = 0.75f;
+// A button a finger hits surely, in density-independent pixels.
+constexpr float kFingerButtonHeight = millimetres(9);
 constexpr float kPanelWidth = 640;
 constexpr float kPadding = 32;
 constexpr float kTitleSize = 34;
@@ -31,8 +35,6 @@ constexpr float kOutline = 3;
 constexpr float kShadowOffset = 6;
 // Stage pixels kept free around the panel.
 constexpr float kMargin = 12;
-// The banner's strip at the bottom of the stage stays visible below the panel.
-constexpr float kBannerStrip = 50;
 
 constexpr Color kVeil{0x000000, 0.55f};
 constexpr Color kShadow{0x2A1400, 0.35f};
@@ -88,7 +90,10 @@ float fittingButtonTextSize(const TextEngine& engine, const RatingDialogTexts& t
     return size;
 }
 
-Layout measure(const TextEngine& engine, float scale, float maxPanelWidth, const RatingDialogTexts& texts) {
+// minButtonHeight: the least height of a button in stage pixels, however
+// small the rest is made to fit.
+Layout measure(const TextEngine& engine, float scale, float maxPanelWidth, float minButtonHeight,
+               const RatingDialogTexts& texts) {
     Layout l;
     l.scale = scale;
     l.panelWidth = std::min(kPanelWidth * scale, maxPanelWidth);
@@ -105,7 +110,7 @@ Layout measure(const TextEngine& engine, float scale, float maxPanelWidth, const
     l.messageHeight = textHeight(engine, l.messageText, l.messageSize, false);
 
     l.buttonGap = kButtonGap * scale;
-    l.buttonHeight = kButtonHeight * scale;
+    l.buttonHeight = std::max(kButtonHeight * scale, minButtonHeight);
     l.buttonWidth = (inner - 2 * l.buttonGap) / 3;
     l.buttonTextSize =
         fittingButtonTextSize(engine, texts, kButtonTextSize * scale, l.buttonWidth - 2 * kButtonTextInset * scale);
@@ -116,13 +121,18 @@ Layout measure(const TextEngine& engine, float scale, float maxPanelWidth, const
     return l;
 }
 
-// Shrinks the scale until the panel fits the free area of the stage.
-Layout fit(const TextEngine& engine, float freeWidth, float freeHeight, const RatingDialogTexts& texts) {
-    float scale = std::max(std::min(freeWidth / kDesignWidth, (freeHeight + kBannerStrip) / kDesignHeight), kMinScale);
-    Layout l = measure(engine, scale, freeWidth, texts);
+// The stage's scale, at least as large as makes the buttons as tall as a
+// finger needs; shrunk until the panel fits the free area of the stage,
+// the buttons keeping the finger's height.
+Layout fit(const TextEngine& engine, float freeWidth, float freeHeight, float bannerStrip, float density,
+           const RatingDialogTexts& texts) {
+    const float fingerButton = kFingerButtonHeight * density;
+    float scale = std::max({std::min(freeWidth / kDesignWidth, (freeHeight + bannerStrip) / kDesignHeight), kMinScale,
+                            fingerButton / kButtonHeight});
+    Layout l = measure(engine, scale, freeWidth, fingerButton, texts);
     for (int attempt = 0; attempt < 12 && l.panelHeight > freeHeight; ++attempt) {
         scale *= std::min(0.95f, freeHeight / l.panelHeight);
-        l = measure(engine, scale, freeWidth, texts);
+        l = measure(engine, scale, freeWidth, fingerButton, texts);
     }
     return l;
 }
@@ -170,12 +180,15 @@ std::shared_ptr<Sprite> makeButton(const TextEngine& engine, const Layout& l, co
 } // namespace
 
 RatingDialog buildRatingDialog(const TextEngine& engine, int stageWidth, int stageHeight,
-                               const RatingDialogTexts& texts) {
+                               const RatingDialogTexts& texts, float stageDensity) {
     const float width = static_cast<float>(stageWidth);
     const float height = static_cast<float>(stageHeight);
+    const float density = stageDensity > 0 ? stageDensity : 1;
+    // The banner's strip at the bottom of the stage stays visible below the panel.
+    const float bannerStrip = bannerStripHeight(density);
     const float freeTop = kMargin;
-    const float freeHeight = std::max(0.0f, height - kBannerStrip - 2 * kMargin);
-    const Layout l = fit(engine, width - 2 * kMargin, freeHeight, texts);
+    const float freeHeight = std::max(0.0f, height - bannerStrip - 2 * kMargin);
+    const Layout l = fit(engine, width - 2 * kMargin, freeHeight, bannerStrip, density, texts);
 
     RatingDialog d;
     d.root = make<Container>();

@@ -18,9 +18,11 @@ struct RatingDialogTexts {
 };
 
 // The rating prompt as display nodes, laid out in stage pixels for one
-// stage size: a veil over the whole stage and, centred above the banner
-// strip, a warm panel with the title, the message wrapped to the panel and
-// a row of buttons rate, decline, later. The nodes carry their names
+// stage size and density (stage pixels per density-independent pixel): a
+// veil over the whole stage and, centred above the banner strip, a warm
+// panel with the title, the message wrapped to the panel and a row of
+// buttons rate, decline, later, each at least 9 mm high where the stage
+// has room for that. The nodes carry their names
 // ("ratingDialog", "ratingVeil", "ratingPanel", "ratingYes", "ratingNo",
 // "ratingLater"); binding their events is the owner's business.
 struct RatingDialog {
@@ -34,6 +36,7 @@ struct RatingDialog {
     std::shared_ptr<Sprite> laterButton;
 };
 
-RatingDialog buildRatingDialog(const TextEngine& text, int stageWidth, int stageHeight, const RatingDialogTexts& texts);
+RatingDialog buildRatingDialog(const TextEngine& text, int stageWidth, int stageHeight, const RatingDialogTexts& texts,
+                               float stageDensity = 1);
 
 } // namespace plonkaro

@@ -60,23 +60,9 @@ Vec2 stagePoint(const std::string& x, const std::string& y, const ScriptLimits& 
 // The line up to its comment: a '#' starts one, but not inside a JSON
 // string ("a#b" is a value, not the start of a comment).
 std::string_view withoutComment(std::string_view line) {
-    bool inString = false;
-    bool escaped = false;
+    JsonStringTracker strings;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '#') {
-            return line.substr(0, i);
-        }
+        if (!strings.inString(line[i]) && line[i] == '#') return line.substr(0, i);
     }
     return line;
 }
@@ -125,9 +111,8 @@ ScriptLine ScriptLine::parse(std::string_view text, const ScriptLimits& limits) 
         const std::string valueText(line.substr(keyAt + w[1].size()));
         // Writing the value and printing it recurse once per level: a value
         // nested deeper than the store reads would overflow the stack.
-        if (!nestsWithin(valueText, ScriptLimits::kDeepestValue)) {
-            throw ScriptError("JSON value nested deeper than " + std::to_string(ScriptLimits::kDeepestValue) +
-                              " levels");
+        if (!nestsWithin(valueText, kDeepestStoredNesting)) {
+            throw ScriptError("JSON value nested deeper than " + std::to_string(kDeepestStoredNesting) + " levels");
         }
         try {
             parsed.value = nlohmann::json::parse(valueText);

@@ -15,9 +15,6 @@ namespace plonkaro::script {
 struct ScriptLimits {
     static constexpr double kLongestWaitMs = 3'600'000;
     static constexpr double kMostFrames = kLongestWaitMs * 30 / 1000;
-    // The store reads a value nested deeper than this as absent; the game's
-    // own values nest one level.
-    static constexpr int kDeepestValue = 100;
     int stageWidth = 1280;
     int stageHeight = 720;
 };

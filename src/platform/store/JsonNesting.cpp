@@ -4,20 +4,10 @@ namespace plonkaro {
 
 bool nestsWithin(std::string_view text, int limit) {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringTracker strings;
     for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+        if (strings.inString(c)) continue;
+        if (c == '[' || c == '{') {
             if (++depth > limit) return false;
         } else if (c == ']' || c == '}') {
             --depth;

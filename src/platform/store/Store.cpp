@@ -43,10 +43,6 @@ std::string serialise(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The game's values nest one level (a list of texts). Far deeper text is
-// no value of ours, and is read as not there rather than parsed.
-constexpr int kMaxNesting = 100;
-
 // The copies kept in the table "damaged" are bounded, so that a value
 // damaged again at every start cannot fill the disk or slow the start: the
 // newest few of each key, and the newest copies up to a total size (the
@@ -55,7 +51,7 @@ constexpr std::size_t kCopiesPerKey = 3;
 constexpr std::size_t kKeptBytes = 1 << 20;
 
 std::optional<Json> parse(const std::string& text) {
-    if (!nestsWithin(text, kMaxNesting)) return std::nullopt;
+    if (!nestsWithin(text, kDeepestStoredNesting)) return std::nullopt;
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;

@@ -111,16 +111,32 @@ export async function playEngineRound(game, engine, { log, words = 2 }) {
   state = await game.waitFor((s) => s.view === kMenu && !s.transition, { what: 'the menu after the page was shown' });
   assert.equal(state.sound.music, false, 'the menu is silent');
 
-  // Upright, the hint covers the game; turned back, the game is there.
+  // Upright, a touch device (a coarse pointer) shows the hint over the
+  // game; a window without touch letterboxes the game, which stays on top.
   await engine.upright();
   await game.page.waitForFunction(() => window.innerHeight > window.innerWidth, { timeout: 10000 });
-  const hint = await game.page.evaluate(() => {
+  const upright = await game.page.evaluate(() => {
     const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
     const turn = document.getElementById('turn');
-    return { shown: getComputedStyle(turn).display !== 'none', onTop: turn.contains(top), text: turn.innerText.trim() };
+    return {
+      coarse: matchMedia('(pointer: coarse)').matches,
+      shown: getComputedStyle(turn).display !== 'none',
+      onTop: turn.contains(top),
+      canvasOnTop: top === document.getElementById('canvas'),
+      text: turn.innerText.trim(),
+    };
   });
-  assert.ok(hint.shown && hint.onTop, `the hint to turn the device covers the game: ${JSON.stringify(hint)}`);
-  assert.equal(hint.text, 'Bitte drehe dein Gerät ins Querformat.');
+  log(`upright: ${upright.coarse ? 'a coarse pointer, the hint expected' : 'no coarse pointer, the game letterboxed'}`);
+  if (upright.coarse) {
+    assert.ok(upright.shown && upright.onTop, `the hint to turn the device covers the game: ${JSON.stringify(upright)}`);
+    assert.equal(upright.text, 'Bitte drehe dein Gerät ins Querformat.');
+  } else {
+    assert.ok(!upright.shown && upright.canvasOnTop, `the game stays on top, letterboxed: ${JSON.stringify(upright)}`);
+    await game.frames(5);
+    const tall = await canvasReport(game);
+    assert.ok(tall.stageRect.w <= tall.output.w + 1 && tall.stageRect.h < tall.output.h,
+              `the stage is letterboxed into the tall canvas: ${JSON.stringify(tall)}`);
+  }
   await engine.landscape();
   await game.page.waitForFunction(() => window.innerWidth > window.innerHeight && getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 10000 });
   await game.frames(5);

@@ -12,6 +12,10 @@ export const kFirefox = process.env.PLONKARO_FIREFOX || '/usr/bin/firefox-esr';
 // as a phone's Firefox sends them.
 const kPreferences = {
   'dom.w3c_touch_events.enabled': 1,
+  // A phone's only pointer is a finger: `(pointer: coarse)` holds, as the
+  // page's hint to turn the device asks (1 is a coarse pointer without hover).
+  'ui.primaryPointerCapabilities': 1,
+  'ui.allPointerCapabilities': 1,
   'browser.shell.checkDefaultBrowser': false,
   'datareporting.policy.dataSubmissionEnabled': false,
   // This machine has no sound device: a made-up one lets Web Audio run.

@@ -120,7 +120,10 @@ void PuzzleView::MausBewegen() {
 void PuzzleView::liftTile(b2Body* tile) {
     const auto* sprite = reinterpret_cast<const userData*>(tile->GetUserData().pointer);
     for (const auto& t : tiles_) {
-        if (t.get() == sprite) heldShadow_->fallUnder(t);
+        if (t.get() == sprite) {
+            heldShadow_->fallUnder(t);
+            t->followFinger(true);
+        }
     }
     buzz(kTakenVibrationMs);
 }
@@ -130,6 +133,9 @@ void PuzzleView::buzz(int ms) {
 }
 
 void PuzzleView::dropJoints() {
+    for (const auto& t : tiles_) {
+        if (t.get() == heldShadow_->tile()) t->followFinger(false);
+    }
     heldShadow_->fallUnder(nullptr);
     if (_mouseJoint) {
         world()->DestroyJoint(_mouseJoint);

@@ -270,8 +270,12 @@ void PuzzleView::update() {
         auto* sprite = reinterpret_cast<userData*>(body->GetUserData().pointer);
         if (!sprite) continue;
         const b2Vec2 p = body->GetPosition();
-        sprite->moveTo(p.x * worldScale, p.y * worldScale,
-                       static_cast<float>(body->GetAngle() * 180.0 / 3.14159265358979323846));
+        const b2Vec2 v = body->GetLinearVelocity();
+        const auto degrees = [](double radians) {
+            return static_cast<float>(radians * 180.0 / 3.14159265358979323846);
+        };
+        sprite->moveTo(p.x * worldScale, p.y * worldScale, degrees(body->GetAngle()),
+                       {v.x * worldScale, v.y * worldScale, degrees(body->GetAngularVelocity())});
     }
     heldShadow_->follow();
 }

@@ -26,13 +26,19 @@ function keptPictures(page) {
 
 const sameEntries = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
 
+// The copies are written one after another in the background: the set is
+// whole only once the page has none left to write.
 async function waitForKept(page, count) {
   for (let i = 0; i < 150; i++) {
+    const done = await page.evaluate(() => {
+      const pictures = Module.plonkaroPictures;
+      return !pictures.writing && pictures.pending.length === 0;
+    });
     const kept = await keptPictures(page);
-    if (Object.keys(kept).length >= count) return kept;
+    if (done && Object.keys(kept).length >= count) return kept;
     await sleep(200);
   }
-  throw new Error(`fewer than ${count} pictures kept after 30 s`);
+  throw new Error(`fewer than ${count} pictures kept, or still writing, after 30 s`);
 }
 
 test('the first frame\'s pictures are kept, read back at the next start, and painted again when damaged', { timeout: 180000 }, async (t) => {

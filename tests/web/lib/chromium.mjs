@@ -7,6 +7,7 @@ import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { endWithTheRun, forgetGroup } from './groups.mjs';
 
 export const kChromium = process.env.PLONKARO_CHROMIUM || '/usr/bin/chromium';
 
@@ -27,17 +28,6 @@ const kArguments = [
   '--remote-debugging-port=0',
 ];
 
-// Browsers still running; a test that timed out leaves its browser behind,
-// and the browser, in a process group of its own, would outlive the test
-// run, so they are killed when the run ends.
-const running = new Set();
-process.on('exit', () => {
-  for (const pid of running) {
-    try {
-      process.kill(-pid, 'SIGKILL');
-    } catch {}
-  }
-});
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
 
 // A browser with a fresh profile folder of its own (or the one given, to
@@ -67,8 +57,8 @@ export async function startChromium({ userDataDir, extraArguments = [] } = {}) {
     });
   });
   child.stderr.resume();
-  running.add(child.pid);
-  child.on('exit', () => running.delete(child.pid));
+  endWithTheRun(child.pid);
+  child.on('exit', () => forgetGroup(child.pid));
   const browser = await puppeteer.connect({ browserWSEndpoint: endpoint, defaultViewport: null, protocolTimeout: 60000 });
   const exited = new Promise((resolve) => child.on('exit', resolve));
   let alive = true;

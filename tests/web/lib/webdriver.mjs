@@ -8,6 +8,7 @@ import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { GamePage } from './game.mjs';
 import { startVirtualDisplay } from './xvfb.mjs';
+import { endWithTheRun, forgetGroup } from './groups.mjs';
 
 export const kWebKitDriver = process.env.PLONKARO_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 export const kMiniBrowser = process.env.PLONKARO_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -25,15 +26,6 @@ function freePort() {
   });
 }
 
-// The driver's processes still running, killed when the test run ends.
-const running = new Set();
-process.on('exit', () => {
-  for (const pid of running) {
-    try {
-      process.kill(-pid, 'SIGKILL');
-    } catch {}
-  }
-});
 
 export class WebDriverError extends Error {
   constructor(command, status, value) {
@@ -50,14 +42,14 @@ export async function startWebKit({ screen, scale = 1 }) {
   const port = await freePort();
   const env = { ...display.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1' };
   const child = spawn(kWebKitDriver, [`--port=${port}`], { detached: true, stdio: ['ignore', 'pipe', 'pipe'], env });
-  running.add(child.pid);
+  endWithTheRun(child.pid);
   let log = '';
   child.stdout.on('data', (chunk) => (log += chunk));
   child.stderr.on('data', (chunk) => (log += chunk));
   const exited = new Promise((resolve) => child.on('exit', resolve));
   const base = `http://127.0.0.1:${port}`;
   const stop = async () => {
-    if (running.delete(child.pid)) {
+    if (forgetGroup(child.pid)) {
       try {
         process.kill(-child.pid, 'SIGTERM');
       } catch {}

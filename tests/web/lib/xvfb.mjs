@@ -3,16 +3,8 @@
 // need it: xvfb-run starts Xvfb on a free display and runs a command that
 // prints the display's name and its authority file and then waits.
 import { spawn } from 'node:child_process';
+import { endWithTheRun, forgetGroup } from './groups.mjs';
 
-// Process groups of displays still held, ended when the test run ends.
-const held = new Set();
-process.on('exit', () => {
-  for (const pid of held) {
-    try {
-      process.kill(-pid, 'SIGKILL');
-    } catch {}
-  }
-});
 
 // width x height is the screen in physical pixels.
 export async function startVirtualDisplay({ width = 1920, height = 1080 } = {}) {
@@ -38,14 +30,14 @@ export async function startVirtualDisplay({ width = 1920, height = 1080 } = {}) 
       reject(new Error(`xvfb-run ended (${code ?? signal}):\n${log}`));
     });
   });
-  held.add(child.pid);
+  endWithTheRun(child.pid);
   const exited = new Promise((resolve) => child.on('exit', resolve));
   return {
     ...found,
     // The environment a program needs to draw on this display.
     env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.auth },
     async stop() {
-      if (!held.delete(child.pid)) return;
+      if (!forgetGroup(child.pid)) return;
       try {
         process.kill(-child.pid, 'SIGTERM');
       } catch {}

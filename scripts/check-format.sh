@@ -5,7 +5,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/setup.sh"
-plonkaro_install clang-format
+plonkaro_install clang-format || exit 1
 cd "$root" || exit 1
 mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.h.in')
 if [ "${1:-}" = "--fix" ]; then

@@ -1,7 +1,13 @@
-# Shared set-up of ./play and ./test: installs the Debian packages the build
-# needs (only those missing) and configures and builds the program.
-# Sourced, not run; expects $root to be the repository.
+# shellcheck shell=bash
+# Shared set-up of ./play, ./test, ./benchmark and ./package: installs the
+# Debian packages the build needs (only those missing) and configures and
+# builds the program. Sourced, not run; expects $root to be the repository.
+# Its functions return non-zero on failure and leave it to the caller to
+# stop or go on.
+: "${root:?scripts/setup.sh expects \$root, the repository}"
 
+# Read by the scripts that source this file.
+# shellcheck disable=SC2034
 plonkaro_packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
@@ -23,14 +29,14 @@ plonkaro_install() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "Plonkaro needs these packages; install them and run this again:"
     echo "  sudo apt-get install -y ${missing[*]}"
-    exit 1
+    return 1
   fi
   echo "Installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null || {
+  if ! apt-get update -qq >/dev/null || ! apt-get install -y -qq "${missing[@]}" >/dev/null; then
     echo "apt-get could not install: ${missing[*]}" >&2
-    exit 1
-  }
+    return 1
+  fi
 }
 
 # Configures (once) and builds a build folder: plonkaro_build DIR [cmake options...]
@@ -40,6 +46,6 @@ plonkaro_build() {
   # Configured every time, so that options given now (say, warnings as
   # errors) take effect in a folder configured before; a configured
   # folder takes a second.
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
-  cmake --build "$dir" -- -j"$(nproc)" || exit 1
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  cmake --build "$dir" -- -j"$(nproc)" || return 1
 }

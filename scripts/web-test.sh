@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The browser tests of the web build: installs what is missing (Debian's
 # Chromium, Firefox ESR, WebKitGTK's WebDriver and MiniBrowser, Xvfb and
 # node, the npm packages of tests/web with `npm ci`) and runs every test of
@@ -9,11 +10,12 @@
 # Sourced after scripts/setup.sh (plonkaro_web_test [SITE] [TEST FILE...]), or run:
 #     scripts/web-test.sh [SITE] [TEST FILE...]
 # Exits (returns) non-zero when a test fails.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 
 # The browsers, node and the test's npm packages, each only when missing.
 plonkaro_web_test_setup() {
-  plonkaro_install chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth nodejs
-  command -v npm >/dev/null || plonkaro_install npm
+  plonkaro_install chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth nodejs || return 1
+  command -v npm >/dev/null || plonkaro_install npm || return 1
   local tests="$root/tests/web"
   # npm ci again only when the lock file changed since the last install.
   if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
@@ -39,15 +41,15 @@ plonkaro_web_test() {
   echo "web-test: ${#files[@]} test files against $site"
   # One test file at a time: each starts browsers of its own, and
   # SwiftShader (Mesa's llvmpipe under Xvfb) renders on the CPU.
-  local file failed=()
+  local file failures=()
   export PLONKARO_WEB_SITE
   PLONKARO_WEB_SITE=$(cd "$site" && pwd)
   for file in "${files[@]}"; do
     echo "--- $(basename "$file")"
-    node --test --test-reporter=spec "$file" || failed+=("$(basename "$file")")
+    node --test --test-reporter=spec "$file" || failures+=("$(basename "$file")")
   done
-  if [ ${#failed[@]} -gt 0 ]; then
-    echo "web-test: failed: ${failed[*]}" >&2
+  if [ ${#failures[@]} -gt 0 ]; then
+    echo "web-test: failed: ${failures[*]}" >&2
     return 1
   fi
   echo "web-test: all ${#files[@]} test files passed"

@@ -1,1 +1,3 @@
 #pragma once
+
+#include "platform/raster/Canvas.h"

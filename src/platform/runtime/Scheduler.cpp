@@ -1,7 +1,7 @@
 #include "Scheduler.h"
 
 #include <algorithm>
-#include <cassert>
+#include "platform/base/Assert.h"
 #include <cmath>
 
 namespace plonkaro {
@@ -16,7 +16,7 @@ void Scheduler::scheduleFrame() {
 
 void Scheduler::schedule(Timer* timer, double at) {
     // Nothing falls due in the past: the clock only moves forward.
-    assert(at >= now_);
+    PLONKARO_ASSERT(at >= now_);
     queue_.insert({at, nextSeq_++, timer});
 }
 
@@ -29,7 +29,7 @@ bool Scheduler::runNext(double limit) {
     const Due due = *queue_.begin();
     queue_.erase(queue_.begin());
     // Events run in the order of their due times, so the clock never goes back.
-    assert(due.at >= now_);
+    PLONKARO_ASSERT(due.at >= now_);
     now_ = due.at;
     if (due.timer) {
         due.timer->fire();

@@ -4,7 +4,7 @@
 #include "MemoryBackend.h"
 #include "StoreReport.h"
 
-#include <cassert>
+#include "platform/base/Assert.h"
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -123,7 +123,7 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
 Store::~Store() {
     // Every batch ends before its store: one still open would commit into
     // a backend that is gone.
-    assert(batchDepth_ == 0);
+    PLONKARO_ASSERT(batchDepth_ == 0);
 }
 
 std::optional<Json> Store::readIn(const std::string& table, std::string_view key) const {
@@ -258,7 +258,7 @@ Store::Batch::Batch(Store& store) : store_(store) {
 }
 
 Store::Batch::~Batch() {
-    assert(store_.batchDepth_ > 0);
+    PLONKARO_ASSERT(store_.batchDepth_ > 0);
     if (--store_.batchDepth_ == 0) store_.endOutermost();
 }
 

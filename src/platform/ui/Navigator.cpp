@@ -1,7 +1,7 @@
 #include "Navigator.h"
 
 #include <algorithm>
-#include <cassert>
+#include "platform/base/Assert.h"
 #include <cmath>
 
 namespace plonkaro {
@@ -49,7 +49,7 @@ void Navigator::flush() {
     flushing_ = true;
     bool forward = true;
     if (applyRequests(forward)) show(create(stack_.back()), forward);
-    assert(!stack_.empty());
+    PLONKARO_ASSERT(!stack_.empty());
     flushing_ = false;
 }
 
@@ -76,7 +76,7 @@ bool Navigator::applyRequests(bool& forward) {
 void Navigator::show(std::shared_ptr<View> view, bool forward) {
     if (!view) return;
     // One slide at a time: requests made during a slide wait for its end.
-    assert(!transition_);
+    PLONKARO_ASSERT(!transition_);
     std::shared_ptr<View> old = std::move(top_);
     top_ = view;
     if (old) cover(*old);

@@ -1,12 +1,10 @@
-// Plonkaro on the desktop: a resizable window with the stage letterboxed
-// into it, the mouse or the first touch finger as the one finger, and the
-// real clock driving the program.
+// Plonkaro on the desktop: what only the desktop has (the store's file in
+// the user's data folder and its lock, the program prepared while the
+// window opens, the real clock's loop) around the shell (src/shell/),
+// which does the rest in a resizable window of its own.
 
 #include "app/Program.h"
 #include "app/SavingNotice.h"
-#include "platform/audio/SdlAudio.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/render/PointerInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/DataFolder.h"
 #include "platform/runtime/MessageBox.h"
@@ -14,6 +12,10 @@
 #include "platform/store/MemoryBackend.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/store/sqlite/StoreFileLock.h"
+#include "shell/FrameClock.h"
+#include "shell/SdlVideo.h"
+#include "shell/Shell.h"
+#include "shell/WindowPlatform.h"
 
 #include <SDL.h>
 
@@ -35,19 +37,6 @@ using namespace plonkaro;
 
 constexpr int kStageWidth = 1280;
 constexpr int kStageHeight = 720;
-
-struct SdlSession {
-    bool ok;
-    SdlSession() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
-    ~SdlSession() { SDL_Quit(); }
-};
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 // The store's file in the user's data folder, or nullopt when there is
 // none: the store then lives in memory rather than in whatever the current
@@ -127,112 +116,16 @@ void tellOfAStoreSetAside(std::future<Prepared>& prepared) {
     }
 }
 
-// The desktop game around the program: the window, the event pump and the
-// real clock.
-class DesktopShell {
-public:
-    DesktopShell(SDL_Window* window, SDL_Renderer* sdl, StartingSystem& system, Prepared prepared)
-        : window_(window),
-          sdl_(sdl),
-          system_(system),
-          program_(std::move(prepared.program)),
-          renderer_(sdl, program_->text()) {
-        system_.videoReady();
-        // The loop draws every picture the screen shows (vsync), and tiles move between frames.
-        renderer_.showMotionBetweenFrames(true);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl_, &w, &h);
-        if (w == kStageWidth && h == kStageHeight) renderer_.adopt(std::move(prepared.firstFrame));
-    }
-
-    int run() {
-        bool audioOpened = false;
-        std::uint64_t last = SDL_GetPerformanceCounter();
-        const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
-        while (!system_.quitRequested()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
-            if (system_.quitRequested()) break;
-            const std::uint64_t now = SDL_GetPerformanceCounter();
-            // A long stall (a dragged window, a breakpoint) is not played back
-            // all at once: the clock moves at most a quarter second per loop.
-            const double elapsed = std::min(250.0, static_cast<double>(now - last) / ticksPerMs);
-            last = now;
-            program_->scheduler().advance(elapsed);
-            renderer_.draw(program_->stage());
-            SDL_RenderPresent(sdl_);
-            // Looking for a sound device can take a good tenth of a second:
-            // it waits until the first frame is on the screen. The menu
-            // plays nothing, so nothing is missed.
-            if (!audioOpened) {
-                audioOpened = true;
-                program_->audio().setOutput(SdlAudio::open());
-                // The first frame's pictures were painted and turned into
-                // textures: what they were painted in is free.
-                system_.reclaimMemory();
-            }
-        }
-        return 0;
-    }
-
-private:
-    void handle(const SDL_Event& e) {
-        // Mouse buttons, mouse moves and fingers: the one finger, or nothing.
-        const PointerInput::Pointer pointer = input_.take(e, window_, sdl_, renderer_);
-        program_->pointer(pointer.action, pointer.stagePoint);
-        switch (e.type) {
-        case SDL_QUIT:
-            system_.quit();
-            break;
-        case SDL_KEYDOWN:
-            handleKey(e.key);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                setActive(false);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                setActive(true);
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            setActive(false);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            setActive(true);
-            break;
-        default:
-            break;
-        }
-    }
-
-    void handleKey(const SDL_KeyboardEvent& k) {
-        const SDL_Keycode key = k.keysym.sym;
-        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-            if (!k.repeat) program_->backKey();
-        } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
-            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
-    }
-
-    void setActive(bool active) {
-        if (active == active_) return;
-        active_ = active;
-        if (active) {
-            program_->activate();
-        } else {
-            program_->deactivate();
-        }
-    }
-
-    SDL_Window* window_;
-    SDL_Renderer* sdl_;
-    StartingSystem& system_;
-    std::unique_ptr<Program> program_;
-    Renderer renderer_;
-    PointerInput input_;
-    bool active_ = true;
-};
+// The real clock drives the frames, one for each picture of the screen
+// (the renderer waits for its refresh).
+int runDesktop(WindowPlatform& platform, StartingSystem& system, Prepared prepared) {
+    system.videoReady();
+    Shell shell(platform, *prepared.program, Shell::Habits{});
+    shell.adoptFirstFrame(std::move(prepared.firstFrame));
+    FrameClock clock;
+    while (!system.quitRequested()) shell.frame(clock.next());
+    return 0;
+}
 
 } // namespace
 
@@ -270,8 +163,8 @@ int main(int, char**) {
         std::fprintf(stderr, "plonkaro: no display found; to run without one: xvfb-run -a ./play\n");
         return 1;
     }
-    SdlSession sdl;
-    if (!sdl.ok) {
+    SdlVideo sdl;
+    if (!sdl.started()) {
         std::fprintf(stderr, "plonkaro: cannot start SDL: %s (without a display: xvfb-run -a ./play)\n",
                      SDL_GetError());
         return 1;
@@ -281,25 +174,20 @@ int main(int, char**) {
     // back (for the input method), and setlocale is no call to make while
     // another thread runs: that thread, and every paint helper it starts
     // meanwhile, reads the locale being replaced.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     StartingSystem system;
     std::future<Prepared> prepared = std::async(std::launch::async, prepare, std::ref(system), file);
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    WindowHandle window = openWindow(kStageWidth, kStageHeight);
     if (!window) {
         std::fprintf(stderr, "plonkaro: cannot open a window: %s\n", SDL_GetError());
         tellOfAStoreSetAside(prepared);
         return 1;
     }
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    RendererHandle renderer = openWindowRenderer(window.get());
     if (!renderer) {
         std::fprintf(stderr, "plonkaro: cannot draw into the window: %s\n", SDL_GetError());
         tellOfAStoreSetAside(prepared);
         return 1;
     }
-    DesktopShell shell(window.get(), renderer.get(), system, prepared.get());
-    return shell.run();
+    WindowPlatform platform(std::move(window), std::move(renderer), system);
+    return runDesktop(platform, system, prepared.get());
 }

@@ -46,33 +46,29 @@ CanvasSize canvasSize() {
 
 std::unique_ptr<CanvasOutput> CanvasOutput::open(SDL_Window* window) {
     if (SDL_Renderer* webGl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
-        return std::unique_ptr<CanvasOutput>(new CanvasOutput(webGl, nullptr, Kind::WebGl));
+        return std::unique_ptr<CanvasOutput>(new CanvasOutput(RendererHandle(webGl), nullptr, Kind::WebGl));
     }
     if (!plonkaro_js_canvas_2d_available()) {
         SDL_SetError("the canvas gives neither a WebGL nor a 2D context");
         return nullptr;
     }
-    SDL_Surface* surface = surfaceForCanvas();
-    if (!surface) return nullptr;
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
-    if (!software) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::unique_ptr<CanvasOutput>(new CanvasOutput(software, surface, Kind::Software));
+    SoftwareCanvas software = softwareForCanvas();
+    if (!software.renderer) return nullptr;
+    return std::unique_ptr<CanvasOutput>(
+        new CanvasOutput(std::move(software.renderer), std::move(software.surface), Kind::Software));
 }
 
-CanvasOutput::CanvasOutput(SDL_Renderer* renderer, SDL_Surface* surface, Kind kind)
-    : renderer_(renderer), surface_(surface), kind_(kind) {}
+CanvasOutput::CanvasOutput(RendererHandle renderer, SurfaceHandle surface, Kind kind)
+    : surface_(std::move(surface)), renderer_(std::move(renderer)), kind_(kind) {}
 
-CanvasOutput::~CanvasOutput() {
-    SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
+CanvasOutput::~CanvasOutput() = default;
 
-SDL_Surface* CanvasOutput::surfaceForCanvas() {
+CanvasOutput::SoftwareCanvas CanvasOutput::softwareForCanvas() {
     const CanvasSize size = canvasSize();
-    return SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    SoftwareCanvas canvas;
+    canvas.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ABGR8888));
+    if (canvas.surface) canvas.renderer.reset(SDL_CreateSoftwareRenderer(canvas.surface.get()));
+    return canvas;
 }
 
 bool CanvasOutput::outgrown() const {
@@ -82,22 +78,16 @@ bool CanvasOutput::outgrown() const {
 }
 
 bool CanvasOutput::remake() {
-    SDL_Surface* surface = surfaceForCanvas();
-    if (!surface) return false;
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
-    if (!software) {
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-    renderer_ = software;
-    surface_ = surface;
+    SoftwareCanvas software = softwareForCanvas();
+    if (!software.renderer) return false;
+    // The old renderer goes before the surface it draws into.
+    renderer_ = std::move(software.renderer);
+    surface_ = std::move(software.surface);
     return true;
 }
 
 void CanvasOutput::present() {
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
     if (surface_) plonkaro_js_canvas_put(surface_->pixels, surface_->w, surface_->h);
 }
 

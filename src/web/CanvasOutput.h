@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/SdlHandles.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -25,7 +27,7 @@ public:
     CanvasOutput(const CanvasOutput&) = delete;
     CanvasOutput& operator=(const CanvasOutput&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
     Kind kind() const { return kind_; }
     const char* kindName() const { return kind_ == Kind::WebGl ? "webgl" : "software"; }
 
@@ -42,11 +44,17 @@ public:
     void present();
 
 private:
-    CanvasOutput(SDL_Renderer* renderer, SDL_Surface* surface, Kind kind);
-    static SDL_Surface* surfaceForCanvas();
+    CanvasOutput(RendererHandle renderer, SurfaceHandle surface, Kind kind);
+    // A software renderer on a surface of the canvas's size; both empty
+    // when either cannot be made. The renderer goes before its surface.
+    struct SoftwareCanvas {
+        SurfaceHandle surface;
+        RendererHandle renderer;
+    };
+    static SoftwareCanvas softwareForCanvas();
 
-    SDL_Renderer* renderer_;
-    SDL_Surface* surface_; // the software renderer's picture; null with WebGL
+    SurfaceHandle surface_;   // the software renderer's picture; null with WebGL
+    RendererHandle renderer_; // after the surface, so that it goes first
     Kind kind_;
 };
 

@@ -1,16 +1,13 @@
 #include "WebGame.h"
 
-#include "BrowserSlots.h"
+#include "platform/store/browser/BrowserSlots.h"
 #include "WebAudio.h"
 #include "app/SavingNotice.h"
 #include "inspect/Dump.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/store/DocumentBackend.h"
+#include "platform/store/browser/DocumentBackend.h"
 #include "platform/store/Store.h"
 
 #include <emscripten.h>
-
-#include <algorithm>
 
 namespace plonkaro {
 
@@ -19,25 +16,19 @@ namespace {
 EM_JS(void, plonkaro_js_first_frame, (int stageWidth, int stageHeight),
       { Module.plonkaroPage.firstFramePresented(stageWidth, stageHeight); });
 
-// A long stall (a hidden page, a debugger) is not played back all at once.
-constexpr double kLongestStepMs = 250.0;
 // How often storage that refused the store is tried again, so that progress
 // is saved once storage works again, without waiting for the player's next
 // move.
 constexpr double kRetryEveryMs = 2000.0;
 
-bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
-
 } // namespace
 
 WebGame::WebGame(SDL_Window* window, CanvasOutput& output, StageSize stage, std::uint64_t seed)
-    : window_(window),
-      output_(output),
-      seed_(seed),
-      program_(options(stage, seed, documents_), system_),
-      renderer_(makeRenderer()) {
+    : window_(window), output_(output), seed_(seed), program_(options(stage, seed, documents_), system_) {
+    shell_ = std::make_unique<Shell>(
+        *this, program_, Shell::Habits{.windowFocus = false, .windowClose = false, .fullscreenKeys = false});
     program_.start();
-    lastFrameMs_ = emscripten_get_now();
+    clock_.restart();
 }
 
 ProgramOptions WebGame::options(StageSize stage, std::uint64_t seed, DocumentBackend*& documents) {
@@ -52,49 +43,21 @@ ProgramOptions WebGame::options(StageSize stage, std::uint64_t seed, DocumentBac
     return o;
 }
 
-std::unique_ptr<Renderer> WebGame::makeRenderer() {
-    auto renderer = std::make_unique<Renderer>(output_.renderer(), program_.text());
-    renderer->keepPicturesIn(&pictures_);
-    // The browser calls frame() for every picture of the screen: tiles move between frames.
-    renderer->showMotionBetweenFrames(true);
-    return renderer;
+void WebGame::frame() {
+    retryRefusedSaves(emscripten_get_now());
+    shell_->frame(clock_.next());
 }
 
-void WebGame::frame() {
-    // First the output of the canvas's new size, so that input of this
-    // frame is mapped to the stage as it will be drawn.
-    if (output_.outgrown()) {
-        // The textures go before the renderer they belong to.
-        renderer_.reset();
-        output_.remake();
-        renderer_ = makeRenderer();
-    }
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    const double now = emscripten_get_now();
-    const double elapsed = std::clamp(now - lastFrameMs_, 0.0, kLongestStepMs);
-    lastFrameMs_ = now;
-    retryRefusedSaves(now);
-    program_.scheduler().advance(elapsed);
-    renderer_->draw(program_.stage());
-    output_.present();
-    if (!presented_) {
-        presented_ = true;
-        // Sound is set up once the menu is on the screen; the menu plays
-        // nothing at first, so nothing is missed.
-        program_.audio().setOutput(std::make_unique<WebAudio>());
-        plonkaro_js_first_frame(program_.stage().width(), program_.stage().height());
-    }
-}
+std::unique_ptr<Audio> WebGame::openAudio() { return std::make_unique<WebAudio>(); }
+
+void WebGame::firstFrameShown() { plonkaro_js_first_frame(program_.stage().width(), program_.stage().height()); }
 
 void WebGame::setVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = visible;
+    if (!shell_->setActive(visible)) return;
     if (visible) {
-        lastFrameMs_ = emscripten_get_now();
-        program_.activate();
+        // The time the page was hidden is not played.
+        clock_.restart();
     } else {
-        program_.deactivate();
         // The page may be closed while hidden: a last try for what is unsaved.
         documents_->retryRefused();
     }
@@ -107,7 +70,7 @@ void WebGame::retryRefusedSaves(double nowMs) {
 }
 
 bool WebGame::backKey() {
-    program_.backKey();
+    shell_->backKey();
     return system_.quitRequested();
 }
 
@@ -127,26 +90,11 @@ bool WebGame::savingNoticeShown() const { return program_.savingNotice().shown()
 std::string WebGame::layoutJson() const {
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(output_.renderer(), &ow, &oh);
-    const Rect r = renderer_->stageRect();
+    const Rect r = shell_->renderer().stageRect();
     return Json{{"stage", {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}},
                 {"canvas", {{"w", ow}, {"h", oh}}},
                 {"renderer", output_.kindName()}}
         .dump();
-}
-
-void WebGame::handle(const SDL_Event& e) {
-    // Mouse buttons, mouse moves and fingers: the one finger, or nothing.
-    const PointerInput::Pointer pointer = input_.take(e, window_, output_.renderer(), *renderer_);
-    program_.pointer(pointer.action, pointer.stagePoint);
-    switch (e.type) {
-    case SDL_KEYDOWN:
-        if (isBackKey(e.key.keysym.sym) && !e.key.repeat) backKey();
-        break;
-    default:
-        // Focus and visibility come from the page itself (setVisible),
-        // which hears of them even while the frames are paused.
-        break;
-    }
 }
 
 } // namespace plonkaro

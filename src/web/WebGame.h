@@ -4,8 +4,8 @@
 #include "CanvasOutput.h"
 #include "WebSystem.h"
 #include "app/Program.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/PointerInput.h"
+#include "shell/FrameClock.h"
+#include "shell/Shell.h"
 
 #include <SDL.h>
 
@@ -23,7 +23,8 @@ class DocumentBackend;
 // each time the browser asks for one. Touch (its first finger) and a real
 // mouse are the finger; the page's back guard and the Escape key are the
 // back key; the page being hidden or shown is the loss and return of focus.
-class WebGame {
+// It is the browser's platform under the shell, which does the rest.
+class WebGame final : public Shell::Platform {
 public:
     // The stage in device pixels, and device pixels per CSS pixel.
     struct StageSize {
@@ -37,6 +38,15 @@ public:
     // Takes the input that arrived, moves the clock by the real time since
     // the last frame (at most a quarter second), draws and presents.
     void frame();
+
+    SDL_Window* window() override { return window_; }
+    SDL_Renderer* output() override { return output_.renderer(); }
+    void present() override { output_.present(); }
+    std::unique_ptr<Audio> openAudio() override;
+    bool outputOutgrown() override { return output_.outgrown(); }
+    void remakeOutput() override { output_.remake(); }
+    PictureKeeper* pictureKeeper() override { return &pictures_; }
+    void firstFrameShown() override;
 
     // The page was hidden or shown again. Hiding stops every sound at once,
     // since the browser stops calling frame() while the page is hidden.
@@ -57,9 +67,7 @@ public:
 
 private:
     static ProgramOptions options(StageSize stage, std::uint64_t seed, DocumentBackend*& documents);
-    void handle(const SDL_Event& event);
     void retryRefusedSaves(double nowMs);
-    std::unique_ptr<Renderer> makeRenderer();
 
     SDL_Window* window_;
     CanvasOutput& output_;
@@ -67,13 +75,10 @@ private:
     WebSystem system_;
     DocumentBackend* documents_ = nullptr; // the store's backend, which the program owns
     Program program_;
-    BrowserPictures pictures_;           // before the renderer, which keeps its pictures there
-    std::unique_ptr<Renderer> renderer_; // made again with the software output's renderer
-    PointerInput input_;
-    double lastFrameMs_ = 0;
+    BrowserPictures pictures_;     // before the shell's renderer, which keeps its pictures there
+    std::unique_ptr<Shell> shell_; // made once the program is, and gone before it
+    FrameClock clock_;
     double lastRetryMs_ = 0;
-    bool presented_ = false;
-    bool visible_ = true;
 };
 
 } // namespace plonkaro

@@ -5,6 +5,8 @@
 // button, and its test interface (window.plonkaro).
 
 #include "WebGame.h"
+#include "platform/base/Assert.h"
+#include "shell/SdlVideo.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -22,15 +24,21 @@ using namespace plonkaro;
 // Output pixels per CSS pixel of the canvas (web/shell/screen.js).
 EM_JS(double, plonkaro_js_density, (int outputWidth), { return Module.plonkaroScreen.density(outputWidth); });
 EM_JS(void, plonkaro_js_failed, (const char* why), { Module.plonkaroPage.failed(UTF8ToString(why)); });
+EM_JS(void, plonkaro_js_failed_check, (const char* condition, const char* file, int line),
+      { Module.plonkaroPage.failedCheck(UTF8ToString(condition), UTF8ToString(file), line); });
 
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
+// Nobody reads a page's standard error: a failed check is reported where
+// it is seen (the console, the page's notice, window.plonkaro.failedCheck
+// for the browser tests) before the program aborts.
+void reportFailedCheck(const char* condition, const char* file, int line) {
+    plonkaro_js_failed_check(condition, file, line);
+}
 
 // Everything the page runs, in the order it is made and the reverse
 // order it goes. It lives as long as the page.
 struct WebApp {
-    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    SdlVideo video;
+    WindowHandle window;
     std::unique_ptr<CanvasOutput> output;
     std::unique_ptr<WebGame> game;
     std::string reply; // the text last handed to the page
@@ -80,20 +88,24 @@ EMSCRIPTEN_KEEPALIVE const char* plonkaro_layout() {
     return app && app->game ? reply(app->game->layoutJson()) : nullptr;
 }
 
+#if !defined(NDEBUG)
+// Only where checks are on: a check that fails on purpose, so that the
+// browser tests see how a failed one is reported.
+EMSCRIPTEN_KEEPALIVE void plonkaro_fail_check() { PLONKARO_ASSERT(!"a check made to fail"); }
+#endif
+
 } // extern "C"
 
 int main() {
-    // One touch is one press: SDL makes no mouse events from touches.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    setAssertHook(&reportFailedCheck);
+    app = std::make_unique<WebApp>();
+    if (!app->video.started()) {
         plonkaro_js_failed(SDL_GetError());
         return 1;
     }
-    app = std::make_unique<WebApp>();
     // The canvas's CSS size is the page's (its style sheet); SDL keeps its
     // backing store at that size in device pixels.
-    app->window.reset(SDL_CreateWindow("Plonkaro", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 360,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    app->window = openWindow(640, 360);
     if (!app->window) {
         plonkaro_js_failed(SDL_GetError());
         return 1;

@@ -209,6 +209,8 @@ Vec2 Renderer::outputToStage(Vec2 output) const { return impl_->letterbox().outp
 
 Rect Renderer::stageRect() const { return impl_->letterbox().stageRect(); }
 
+Letterbox Renderer::letterbox() const { return impl_->letterbox(); }
+
 void Renderer::keepPicturesIn(PictureKeeper* keeper) { impl_->cache.keepPicturesIn(keeper); }
 
 std::uint64_t Renderer::texturesCreated() const { return impl_->cache.texturesCreated(); }

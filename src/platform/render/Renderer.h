@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Letterbox.h"
 #include "PaintBatch.h"
 #include "platform/display/Stage.h"
 
@@ -41,6 +42,7 @@ public:
     // output pixels.
     Vec2 outputToStage(Vec2 output) const;
     Rect stageRect() const;
+    Letterbox letterbox() const;
 
     // The first frame of `stage` painted ahead, on the calling thread and a
     // few helpers, for an output of the given size: no SDL renderer is

@@ -1,4 +1,4 @@
-#include "platform/store/DocumentBackend.h"
+#include "platform/store/browser/DocumentBackend.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreDocument.h"
 #include "StoreTestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/store/LateDocumentMerge.h"
+#include "platform/store/browser/LateDocumentMerge.h"
 
 #include <gtest/gtest.h>
 

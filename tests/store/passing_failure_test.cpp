@@ -26,7 +26,12 @@ namespace fs = std::filesystem;
 // The sanitizers' runtime opens a pipe to look at memory before it reports
 // on it; in a process with no descriptors left it reports a fault where
 // there is none, so those cases run in the plain build only.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang says so this way
+#define PLONKARO_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PLONKARO_UNDER_ADDRESS_SANITIZER)
 constexpr bool kRuntimeNeedsDescriptors = true;
 #else
 constexpr bool kRuntimeNeedsDescriptors = false;

@@ -17,6 +17,8 @@
   function startGame() {
     if (started) return;
     started = true;
+    // For a trace or a benchmark: when the game's start was let go.
+    if (performance.mark) performance.mark('plonkaro-start-game');
     try { sessionStorage.removeItem(kReloadedFor); } catch (e) { /* no session storage: nothing to forget */ }
     const script = document.createElement('script');
     script.src = 'plonkaro.js';

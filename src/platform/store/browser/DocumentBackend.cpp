@@ -1,8 +1,8 @@
 #include "DocumentBackend.h"
 
 #include "LateDocumentMerge.h"
-#include "StoreDocument.h"
-#include "StoreReport.h"
+#include "platform/store/StoreDocument.h"
+#include "platform/store/StoreReport.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "LateDocumentMerge.h"
 
-#include "JsonNesting.h"
+#include "platform/store/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DocumentSlot.h"
-#include "MemoryBackend.h"
-#include "StoreBackend.h"
+#include "platform/store/MemoryBackend.h"
+#include "platform/store/StoreBackend.h"
 
 #include <array>
 #include <cstdint>

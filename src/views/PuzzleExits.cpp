@@ -42,6 +42,7 @@ void PuzzleView::teardownPlayfield() {
         containerbg->removeFromParent();
     }
     if (worldUIContainer) worldUIContainer->removeChildren();
+    destroyWorld();
     containerbg.reset();
     worldUIContainer.reset();
     container.reset();
@@ -148,7 +149,7 @@ void PuzzleView::playAgain(PointerEvent&) {
 void PuzzleView::abandonPuzzle() {
     stopMusicIfOn();
     myCallout->close();
-    stoppuhr.stop();
+    round_.stopStopwatch();
     successTimer.stop();
     context_.scheduler.frame.unbind(this, &PuzzleView::update);
     context_.system.deactivated.unbind(this, &PuzzleView::deactivateApp);

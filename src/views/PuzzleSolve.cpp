@@ -1,17 +1,15 @@
-// Solving: the stopwatch, the solve test at the start of every frame, the
-// calculating badge and the success timer, and the end of the puzzle with
-// its store writes, points, record, stars and result box.
+// Solving: what the round's solve test finds at the start of every frame,
+// shown by the calculating badge and acted on by the success timer, and the
+// end of the puzzle with its store writes, points, record, stars and result
+// box.
 
 #include "PuzzleView.h"
 
 #include "MyCallout.h"
 #include "Scoring.h"
 #include "StoreKeys.h"
-#include "HeldTileShadow.h"
 #include "art/PictureLibrary.h"
 #include "art/ResultLayout.h"
-
-#include <algorithm>
 
 namespace plonkaro {
 
@@ -20,31 +18,21 @@ namespace {
 constexpr int kSolvedVibrationMs = 40;
 } // namespace
 
-void PuzzleView::stoppuhrfunction() { ++zeit; }
-
 void PuzzleView::checkCleanFloor() {
-    arraySort.clear();
-    for (std::size_t i = 0; i < my_array2.size(); ++i) {
-        arraySort.push_back({my_array4[i], my_array2[i]->GetPosition().x});
-    }
-    std::stable_sort(arraySort.begin(), arraySort.end(),
-                     [](const SortEntry& l, const SortEntry& r) { return l.Position < r.Position; });
-    my_array3.clear();
-    for (const SortEntry& e : arraySort) my_array3.push_back(e.Buchstabe);
-    b.clear();
-    for (const std::string& letter : my_array3) b += letter;
-
-    if (b != my_str || _mouseDown) return;
-    bodiesInBewegung = std::any_of(my_array2.begin(), my_array2.end(), [](b2Body* t) { return t->IsAwake(); });
-    if (!bodiesInBewegung) {
+    switch (round_.checkCleanFloor(playfield_.letters(), playfield_.bodies(), playfield_.fingerDown())) {
+    case PuzzleRound::Floor::NotSpelled:
+        break;
+    case PuzzleRound::Floor::AtRest:
         imgBerechnungen->visible = true;
         // Once running, the timer is left alone: the 2000 ms count from the
         // first frame that passed, whatever the player does meanwhile.
         successTimer.setRepeatCount(1);
         successTimer.tick.bind(this, &PuzzleView::geschafft_clickHandler);
         successTimer.start();
-    } else {
+        break;
+    case PuzzleRound::Floor::Moving:
         imgBerechnungen->visible = false;
+        break;
     }
 }
 
@@ -66,9 +54,9 @@ void PuzzleView::geschafft_clickHandler() {
                               {0xFFFFFF, 0.8f});
     containerEndResult->addChild(veil);
 
-    stoppuhr.stop();
+    round_.stopStopwatch();
     const SolveOutcome outcome =
-        recordSolve(context_.store, category_, succeeded, my_str, zeit, context_.random.uniform());
+        recordSolve(context_.store, category_, succeeded, round_.word(), round_.seconds(), context_.random.uniform());
 
     const float s = static_cast<float>(_scaleFactor);
     std::shared_ptr<Image>& box = outcome.record ? recordwonbox : wonbox;
@@ -84,7 +72,7 @@ void PuzzleView::geschafft_clickHandler() {
     worldUIContainer->addChild(starsContainer_);
     addStars(*starsContainer_, outcome.points);
     showResultLabel(outcome.text, *box);
-    result_ = Result{outcome.text, outcome.stars(), outcome.record};
+    result_ = PuzzleSnapshot::Result{outcome.text, outcome.stars(), outcome.record};
 
     successTimer2.tick.bind(this, &PuzzleView::loadNextLevel);
     successTimer2.start();
@@ -118,21 +106,6 @@ void PuzzleView::showResultLabel(const std::string& text, const Image& box) {
     worldUIContainer->addChild(lbl1);
 }
 
-void PuzzleView::destroyWorld() {
-    b2World* w = world();
-    if (!w) return;
-    _mouseJoint = nullptr;
-    _mouseJoint2 = nullptr;
-    heldShadow_->fallUnder(nullptr);
-    for (b2Body* body = w->GetBodyList(); body;) {
-        b2Body* next = body->GetNext();
-        w->DestroyBody(body);
-        body = next;
-    }
-    my_array2.clear();
-    tileSlots = {};
-    _groundBody = _groundBody2 = _groundBody3 = _groundBody4 = jointAnchor_ = nullptr;
-    worldUIContainer->world.reset();
-}
+void PuzzleView::destroyWorld() { playfield_.destroyWorld(); }
 
 } // namespace plonkaro

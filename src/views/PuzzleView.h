@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Category.h"
-#include "PhysicsUnits.h"
+#include "Playfield.h"
+#include "PuzzleRound.h"
+#include "PuzzleSnapshot.h"
 #include "ViewContext.h"
 #include "platform/audio/Sound.h"
 #include "platform/display/Image.h"
@@ -22,19 +24,16 @@
 
 namespace plonkaro {
 
-class HeldTileShadow;
 class MyCallout;
 class TileKnocks;
-class userData;
 
-// The physics container: the puzzle's layers and world. It catches taps
-// on the whole playfield, also where no tile or floor lies, so that a tap
-// there closes the in-puzzle menu.
+// The physics container: the puzzle's layers. It catches taps on the whole
+// playfield, also where no tile or floor lies, so that a tap there closes
+// the in-puzzle menu.
 class PhysicsContainer : public Node {
 public:
     PhysicsContainer(float width, float height) : width_(width), height_(height) {}
     std::optional<Rect> contentBounds() const override { return Rect{0, 0, width_, height_}; }
-    std::unique_ptr<b2World> world;
 
 private:
     float width_;
@@ -44,7 +43,12 @@ private:
 // A puzzle of one category: a word's letter tiles fall into a walled box
 // under physics, and the player drags them until, read left to right,
 // they spell the word with the finger up and every tile at rest. The view
-// is made anew for every puzzle; its set-up runs on its activation.
+// is made anew for every puzzle; its set-up runs on its activation. The
+// navigator knows it by its category's view class name (`Game`,
+// `Game2Sport`, ...): one class per row of the category table. It keeps
+// the screen (layers, badge, result, notice, menu, sound) and drives a
+// Playfield (world, walls, tiles, joints) and a PuzzleRound (word,
+// stopwatch, solve test); outside readers see a PuzzleSnapshot.
 class PuzzleView : public View {
 public:
     PuzzleView(ViewContext& context, const Category& category);
@@ -54,19 +58,16 @@ public:
     std::vector<NamedControl> controls() override;
     const Category& category() const { return category_; }
 
-    // Sizes and units.
-    static constexpr int PixelsInMeter = physics::kPixelsPerMetre;
-    static constexpr float worldScale = physics::kPixelsPerMetre;
-    int SWF_HALF_WIDTH = 0;
-    int SWF_HEIGHT = 0;
-    double _scaleFactor = 0;
+    // What the puzzle shows now.
+    PuzzleSnapshot snapshot() const;
+    // The physics, for tests and benchmarks that lay tiles out by hand.
+    Playfield& playfield() { return playfield_; }
 
     // Set-up and the frame loop.
     void preinit();
     void main();
     void controllHomeButton_creationCompleteHandler();
     void activated();
-    b2Body* createBody(float pixelX, float pixelY, const std::vector<b2Vec2>& vertices, const Picture& letterArt);
     void update();
 
     // The word picker.
@@ -77,10 +78,8 @@ public:
     void MausLosgelassen(PointerEvent& event);
     void UpdateMouseWorld();
     void MausBewegen();
-    b2Body* GetBodyAtMouse(bool includeStatic = false);
 
     // Solving, timing and scoring.
-    void stoppuhrfunction();
     void checkCleanFloor();
     void geschafft_clickHandler();
 
@@ -102,82 +101,16 @@ public:
     void backView(PointerEvent& event);
     void removecallout(PointerEvent& event);
 
-    // The word and the tiles by word position.
-    std::string my_str;
-    std::vector<std::string> my_array;
-    int wortLaenge = 0;
-    std::vector<b2Body*> my_array2;
-    std::vector<std::string> my_array4;
-    // The bodies of the first, second and third copy of each letter a..z
-    // (box1a, box2a, box3a ... box3z): tileSlots[letter][copy].
-    std::array<std::array<b2Body*, 3>, 26> tileSlots{};
-    std::int32_t numEnterPoints = 0;
-    // The category's solved words, as taken from the store at activation.
-    std::vector<std::string> succeeded;
-
-    // The finger.
-    bool _mouseDown = false;
-    double _mouseXWorldPhys = 0;
-    double _mouseYWorldPhys = 0;
-    b2Vec2 _mousePVec{0, 0};
-    b2MouseJoint* _mouseJoint = nullptr;
-    b2MouseJoint* _mouseJoint2 = nullptr;
-
-    // Solving.
-    struct SortEntry {
-        std::string Buchstabe;
-        double Position;
-    };
-    int zeit = 0;
-    std::vector<SortEntry> arraySort;
-    std::vector<std::string> my_array3;
-    std::string b;
-    bool bodiesInBewegung = false;
-
-    // For scripts and tests.
-    b2World* world() const { return worldUIContainer ? worldUIContainer->world.get() : nullptr; }
-    bool frameLoopRunning() const;
-    bool successTimerRunning() const { return successTimer.running(); }
-    bool badgeVisible() const { return imgBerechnungen && imgBerechnungen->visible; }
-    struct Result {
-        std::string text;
-        int stars = 0;
-        bool record = false;
-    };
-    const std::optional<Result>& result() const { return result_; }
-    bool resultButtonsShown() const { return _backwards && _backwards->parent(); }
-    bool noticeShown() const { return img2 && img2->parent(); }
-    bool calloutOpen() const;
-    // The tile sprite of a word position, or null.
-    const Node* tileSprite(std::size_t position) const;
-    // Where the centre of a word position's tile body lies on the stage.
-    Vec2 tilePositionOnStage(std::size_t position) const;
-    // The word position of the tile the finger holds, if any.
-    std::optional<std::size_t> heldPosition() const;
-    // The shadow under the held tile, while a tile is held.
-    const Node* heldTileShadow() const;
-    std::vector<std::pair<std::string, const Label*>> labels() const;
-
 private:
-    struct Spawn {
-        float x;
-        float y;
-    };
-    static const std::array<Spawn, 26> kSpawnPoints;
-
     void layFloor();
-    void createBoundaries();
-    b2Body* createBox(float cx, float cy, float hw, float hh);
-    void makeTiles();
     void showCompletionNotice();
-    void dropJoints();
-    void liftTile(b2Body* tile);
     // A short vibration of the device, unless the sound is switched off.
     void buzz(int ms);
     void destroyWorld();
     void teardownPlayfield();
     void stopMusicIfOn();
     bool soundIsOn() const;
+    bool frameLoopRunning() const;
     void addStars(Node& starsContainer, long long points);
     void showResultLabel(const std::string& text, const Image& box);
     void leaveNotice();
@@ -188,23 +121,29 @@ private:
     ViewContext& context_;
     const Category& category_;
 
+    // Sizes, set at pre-initialisation: the box for the stage, and the three
+    // numbers the layout places everything by.
+    PlayfieldGeometry geometry_;
+    int SWF_HALF_WIDTH = 0;
+    int SWF_HEIGHT = 0;
+    double _scaleFactor = 0;
+
+    // The category's solved words, as taken from the store at activation.
+    std::vector<std::string> succeeded;
+
+    // The knocks hear the playfield's world, so they outlive it.
+    std::unique_ptr<TileKnocks> knocks_;
+    Playfield playfield_;
+    PuzzleRound round_;
+
     // Layers.
     std::shared_ptr<PhysicsContainer> worldUIContainer;
     std::shared_ptr<Container> containerbg;
     std::shared_ptr<Container> container;
     std::shared_ptr<Image> imgBerechnungen;
     std::shared_ptr<Image> calloutB;
-    std::vector<std::shared_ptr<userData>> tiles_;
-    std::shared_ptr<HeldTileShadow> heldShadow_;
-    b2Body* _groundBody = nullptr;
-    b2Body* _groundBody2 = nullptr;
-    b2Body* _groundBody3 = nullptr;
-    b2Body* _groundBody4 = nullptr;
-    b2Body* jointAnchor_ = nullptr; // the static body without fixture that holds the drag joints
-    std::vector<b2Vec2> tilePolygon_;
 
     // Timers.
-    Timer stoppuhr;
     Timer successTimer;
     Timer successTimer2;
 
@@ -216,7 +155,7 @@ private:
     std::shared_ptr<Label> lbl1;
     std::shared_ptr<Image> _backwards;
     std::shared_ptr<Image> _tryagain;
-    std::optional<Result> result_;
+    std::optional<PuzzleSnapshot::Result> result_;
 
     // The completion notice.
     std::shared_ptr<Sprite> square;
@@ -226,29 +165,10 @@ private:
 
     // Menu and sound.
     std::unique_ptr<MyCallout> myCallout;
-    std::unique_ptr<TileKnocks> knocks_;
     SoundRef snd;
     Channel sndChannel = kNoChannel;
     SoundRef snd3;
     Channel sndChannel3 = kNoChannel;
-};
-
-// The four puzzle views that the navigator shows, one per category.
-class Game : public PuzzleView {
-public:
-    explicit Game(ViewContext& context) : PuzzleView(context, plonkaro::category(1)) {}
-};
-class Game2Sport : public PuzzleView {
-public:
-    explicit Game2Sport(ViewContext& context) : PuzzleView(context, plonkaro::category(2)) {}
-};
-class Game3Nahrung : public PuzzleView {
-public:
-    explicit Game3Nahrung(ViewContext& context) : PuzzleView(context, plonkaro::category(3)) {}
-};
-class Game4Staedte : public PuzzleView {
-public:
-    explicit Game4Staedte(ViewContext& context) : PuzzleView(context, plonkaro::category(4)) {}
 };
 
 } // namespace plonkaro

@@ -52,28 +52,27 @@ protected:
         test_support::leaveOnly(*p, category(1), "hund");
         p.open("Game");
         // The tiles side by side on the floor, at rest, in the wrong order.
-        const float s = static_cast<float>(view()._scaleFactor);
-        side_ = 100 * s;
-        for (std::size_t i = 0; i < view().my_array2.size(); ++i) {
-            const float x = side_ * (5.3f - 1.5f * static_cast<float>(i)), y = view().SWF_HEIGHT - 115 * s - side_ / 2;
-            view().my_array2[i]->SetTransform({x / 30, y / 30}, 0);
-            view().my_array2[i]->SetAwake(false);
+        const PuzzleSnapshot shot = view().snapshot();
+        const PlayfieldGeometry& box = shot.geometry;
+        side_ = box.tileSide;
+        Playfield& field = view().playfield();
+        for (std::size_t i = 0; i < field.tileCount(); ++i) {
+            const float x = side_ * (5.3f - 1.5f * static_cast<float>(i)), y = box.floor - side_ / 2;
+            field.tileBody(i)->SetTransform({x / Playfield::worldScale, y / Playfield::worldScale}, 0);
+            field.tileBody(i)->SetAwake(false);
         }
         p->scheduler().advanceFrames(1);
-        left_ = 10;
-        right_ = 10 + 2 * static_cast<float>(view().SWF_HALF_WIDTH) - 30 * s;
-        top_ = 13;
-        bottom_ = 10 + static_cast<float>(view().SWF_HEIGHT) - 115 * s;
+        left_ = shot.layerOrigin.x + box.left;
+        right_ = shot.layerOrigin.x + box.right;
+        top_ = shot.layerOrigin.y + box.ceiling;
+        bottom_ = shot.layerOrigin.y + box.floor;
     }
 
     PuzzleView& view() { return *dynamic_cast<PuzzleView*>(p->navigator().activeView()); }
     Vec2 stagePoint(BoxPoint b) const { return {left_ + b.u * (right_ - left_), top_ + b.v * (bottom_ - top_)}; }
 
     // Where the grip point of the held tile is now, on the stage.
-    Vec2 gripPoint() {
-        const b2Vec2 anchor = view()._mouseJoint->GetAnchorB();
-        return view().localToGlobal({anchor.x * 30 + 10, anchor.y * 30 + 10});
-    }
+    Vec2 gripPoint() { return view().snapshot().grip.value(); }
     double lag(Vec2 finger) {
         const Vec2 grip = gripPoint();
         return std::hypot(grip.x - finger.x, grip.y - finger.y) / side_;
@@ -81,10 +80,10 @@ protected:
 
     Trail carry(const Carry& c, std::size_t tile) {
         Trail trail;
-        Vec2 finger = view().tilePositionOnStage(tile);
+        Vec2 finger = view().snapshot().tiles.at(tile).centre;
         p->pointerDown(finger);
         p->scheduler().advanceFrames(1);
-        if (view().heldPosition() != tile) {
+        if (view().snapshot().held != tile) {
             trail.heldAllTheWay = false;
             return trail;
         }
@@ -97,7 +96,7 @@ protected:
                 p->pointerMove(finger);
                 if (k % kMovesPerFrame != 0) continue;
                 p->scheduler().advanceFrames(1);
-                if (view().heldPosition() != tile) {
+                if (view().snapshot().held != tile) {
                     trail.heldAllTheWay = false;
                     return trail;
                 }
@@ -110,7 +109,7 @@ protected:
         }
         for (int k = 0; k < kStillFrames; ++k) {
             p->scheduler().advanceFrames(1);
-            if (view().heldPosition() != tile) {
+            if (view().snapshot().held != tile) {
                 trail.heldAllTheWay = false;
                 return trail;
             }

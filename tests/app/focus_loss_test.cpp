@@ -4,7 +4,9 @@
 // who returns finds a fresh menu, hears nothing, and the puzzle that was
 // left has written nothing.
 
+#include "support/Controls.h"
 #include "support/PuzzleFixture.h"
+#include "support/Taps.h"
 
 #include "platform/audio/RecordingAudio.h"
 #include "views/MarvoltHomeView.h"
@@ -16,7 +18,9 @@
 namespace plonkaro {
 namespace {
 
+using test_support::tapOn;
 using test_support::TestProgram;
+using test_support::visibleControl;
 
 struct Opening {
     int category;
@@ -31,20 +35,6 @@ constexpr int kFramesSwept = 3 * Scheduler::kFramesPerSecond;
 // Past the loading second, the slide and the puzzle's own start.
 constexpr double kSettleMs = 2000;
 
-Node* visibleControl(View& view, const std::string& name) {
-    for (const NamedControl& c : view.controls()) {
-        if (c.name == name && c.node->parent() && c.node->visibleOnStage()) return c.node;
-    }
-    return nullptr;
-}
-
-void tapOn(Program& program, const Node& node) {
-    const Rect r = node.stageBounds();
-    const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-    program.pointerDown(centre);
-    program.pointerUp(centre);
-}
-
 // A finished puzzle of the category whose result buttons are shown; two
 // words are left unsolved, so that next opens a puzzle with a word.
 bool showResultButtons(TestProgram& p, const Category& c) {
@@ -56,7 +46,7 @@ bool showResultButtons(TestProgram& p, const Category& c) {
     if (!puzzle) return false;
     test_support::layWordOnFloor(*puzzle);
     p.wait(5200);
-    return puzzle->resultButtonsShown();
+    return puzzle->snapshot().resultButtons;
 }
 
 // What went wrong when the focus was lost `frames` frames after the tap;

@@ -26,26 +26,26 @@ protected:
         swapTiles(0, 3);
         frames(1);
     }
-    Vec2 tile(std::size_t i) { return view().tilePositionOnStage(i); }
+    Vec2 tile(std::size_t i) { return view().snapshot().tiles.at(i).centre; }
     const std::vector<int>& vibrations() { return p.system().vibrations(); }
 };
 
 TEST_F(HeldTile, LiesOverAShadowWhileHeldAndOnlyThen) {
-    const Node* sprite = view().tileSprite(1);
+    const Node* sprite = view().snapshot().tiles.at(1).sprite;
     const Rect before = *sprite->contentBounds();
     const b2Vec2 corner =
-        static_cast<b2PolygonShape*>(view().my_array2[1]->GetFixtureList()->GetShape())->m_vertices[2];
-    EXPECT_EQ(view().heldTileShadow(), nullptr);
+        static_cast<b2PolygonShape*>(view().playfield().tileBody(1)->GetFixtureList()->GetShape())->m_vertices[2];
+    EXPECT_EQ(view().snapshot().heldShadow, nullptr);
 
     Vec2 finger = tile(1);
     p->pointerDown(finger);
     frames(1);
-    ASSERT_EQ(view().heldPosition(), 1u);
+    ASSERT_EQ(view().snapshot().held, 1u);
     for (int k = 0; k < 20; ++k) {
         finger.y -= 10;
         p->pointerMove(finger);
         frames(1);
-        const Node* shadow = view().heldTileShadow();
+        const Node* shadow = view().snapshot().heldShadow;
         ASSERT_NE(shadow, nullptr);
         // Just below the held tile in its layer: over the tiles before it,
         // under the held one.
@@ -63,29 +63,29 @@ TEST_F(HeldTile, LiesOverAShadowWhileHeldAndOnlyThen) {
     EXPECT_FLOAT_EQ(sprite->scaleX, 1);
     EXPECT_FLOAT_EQ(sprite->scaleY, 1);
     const b2Vec2 cornerHeld =
-        static_cast<b2PolygonShape*>(view().my_array2[1]->GetFixtureList()->GetShape())->m_vertices[2];
+        static_cast<b2PolygonShape*>(view().playfield().tileBody(1)->GetFixtureList()->GetShape())->m_vertices[2];
     EXPECT_EQ(cornerHeld.x, corner.x);
     EXPECT_EQ(cornerHeld.y, corner.y);
     EXPECT_EQ(sprite->contentBounds()->w, before.w);
 
     p->pointerUp(finger);
-    EXPECT_NE(view().heldTileShadow(), nullptr); // until the drag step drops the joints
+    EXPECT_NE(view().snapshot().heldShadow, nullptr); // until the drag step drops the joints
     frames(1);
-    EXPECT_EQ(view().heldTileShadow(), nullptr);
+    EXPECT_EQ(view().snapshot().heldShadow, nullptr);
     // Taken again, it is over its shadow again.
     p->pointerDown(tile(2));
     frames(1);
-    ASSERT_EQ(view().heldPosition(), 2u);
-    const Node* shadow = view().heldTileShadow();
+    ASSERT_EQ(view().snapshot().held, 2u);
+    const Node* shadow = view().snapshot().heldShadow;
     ASSERT_NE(shadow, nullptr);
-    const Node* other = view().tileSprite(2);
+    const Node* other = view().snapshot().tiles.at(2).sprite;
     EXPECT_EQ(shadow->parent()->childIndex(*shadow) + 1, other->parent()->childIndex(*other));
 }
 
 TEST_F(HeldTile, TakingATileAndSolvingBuzzUnlessTheSoundIsOff) {
     p->pointerDown(tile(1));
     frames(1);
-    ASSERT_EQ(view().heldPosition(), 1u);
+    ASSERT_EQ(view().snapshot().held, 1u);
     frames(5); // held on: no buzz after the first
     EXPECT_EQ(vibrations(), std::vector<int>{12});
     p->pointerUp(tile(1));
@@ -94,7 +94,7 @@ TEST_F(HeldTile, TakingATileAndSolvingBuzzUnlessTheSoundIsOff) {
     p->store().write(keys::kSound, Json(keys::kSoundOff));
     p->pointerDown(tile(2));
     frames(1);
-    ASSERT_EQ(view().heldPosition(), 2u);
+    ASSERT_EQ(view().snapshot().held, 2u);
     p->pointerUp(tile(2));
     frames(1);
     EXPECT_EQ(vibrations(), std::vector<int>{12});
@@ -103,7 +103,7 @@ TEST_F(HeldTile, TakingATileAndSolvingBuzzUnlessTheSoundIsOff) {
     spellWord();
     frames(1);
     wait(2100);
-    ASSERT_TRUE(view().result());
+    ASSERT_TRUE(view().snapshot().result);
     EXPECT_EQ(vibrations(), (std::vector<int>{12, 40}));
 }
 
@@ -112,7 +112,7 @@ TEST_F(HeldTile, ASolveWithTheSoundOffDoesNotBuzz) {
     spellWord();
     frames(1);
     wait(2100);
-    ASSERT_TRUE(view().result());
+    ASSERT_TRUE(view().snapshot().result);
     EXPECT_TRUE(vibrations().empty());
 }
 
@@ -130,10 +130,10 @@ TEST_F(HeldTile, IsDrawnAheadOfItsLastStepAndReportedWhereTheLastOneLeftIt) {
         p->pointerMove(finger);
         frames(1);
     }
-    const auto* sprite = dynamic_cast<const userData*>(view().tileSprite(1));
+    const auto* sprite = dynamic_cast<const userData*>(view().snapshot().tiles.at(1).sprite);
     ASSERT_NE(sprite, nullptr);
     ASSERT_TRUE(sprite->followsFinger());
-    const b2Body* body = view().my_array2[1];
+    const b2Body* body = view().playfield().tileBody(1);
     const float lastX = sprite->x, lastY = sprite->y, lastTurn = sprite->rotation;
     const b2Vec2 lastV = 30 * body->GetLinearVelocity();
     const float lastSpin = static_cast<float>(body->GetAngularVelocity() * 180 / 3.14159265358979323846);
@@ -170,9 +170,9 @@ TEST_F(HeldTile, IsDrawnAheadOfItsLastStepAndReportedWhereTheLastOneLeftIt) {
         EXPECT_NEAR(origin.x, drawn.x, 1e-3);
         EXPECT_NEAR(origin.y, drawn.y, 1e-3);
         // The shadow goes with the tile as drawn.
-        const Vec2 shadow = view().heldTileShadow()->drawnTransform(0).apply({0, 0});
-        EXPECT_NEAR(shadow.x - drawn.x, view().heldTileShadow()->x - x, 1e-3);
-        EXPECT_NEAR(shadow.y - drawn.y, view().heldTileShadow()->y - y, 1e-3);
+        const Vec2 shadow = view().snapshot().heldShadow->drawnTransform(0).apply({0, 0});
+        EXPECT_NEAR(shadow.x - drawn.x, view().snapshot().heldShadow->x - x, 1e-3);
+        EXPECT_NEAR(shadow.y - drawn.y, view().snapshot().heldShadow->y - y, 1e-3);
         // A picture seen a 60 Hz display interval from now is never behind
         // the last frame's place, and is drawn for that moment.
         const double lead = Scheduler::kFrameMs / 2;
@@ -198,9 +198,9 @@ TEST_F(HeldTile, OtherTilesAreStillDrawnBetweenTheirLastTwoSteps) {
     Vec2 finger = tile(1);
     p->pointerDown(finger);
     frames(1);
-    ASSERT_EQ(view().heldPosition(), 1u);
+    ASSERT_EQ(view().snapshot().held, 1u);
     // Another tile thrown up and spinning.
-    b2Body* thrown = view().my_array2[2];
+    b2Body* thrown = view().playfield().tileBody(2);
     thrown->SetTransform(thrown->GetPosition() - b2Vec2(0, 5), 0);
     thrown->SetLinearVelocity({4, -6});
     thrown->SetAngularVelocity(3);
@@ -210,7 +210,7 @@ TEST_F(HeldTile, OtherTilesAreStillDrawnBetweenTheirLastTwoSteps) {
         p->pointerMove(finger);
         frames(1);
     }
-    const auto* sprite = dynamic_cast<const userData*>(view().tileSprite(2));
+    const auto* sprite = dynamic_cast<const userData*>(view().snapshot().tiles.at(2).sprite);
     ASSERT_NE(sprite, nullptr);
     EXPECT_FALSE(sprite->followsFinger());
     const float lastX = sprite->x, lastY = sprite->y, lastTurn = sprite->rotation;
@@ -243,7 +243,7 @@ TEST_F(HeldTile, OtherTilesAreStillDrawnBetweenTheirLastTwoSteps) {
 // of a 120 Hz display, never standing still for the frame's other pictures
 // and never jumping when a frame runs, when it is taken or when it is let go.
 TEST_F(HeldTile, MovesSmoothlyInEveryPictureWhileCarriedAndLetGo) {
-    const auto* sprite = dynamic_cast<const userData*>(view().tileSprite(1));
+    const auto* sprite = dynamic_cast<const userData*>(view().snapshot().tiles.at(1).sprite);
     ASSERT_NE(sprite, nullptr);
     Vec2 finger = tile(1);
     p->pointerDown(finger);
@@ -293,10 +293,10 @@ TEST_F(HeldTile, AfterTheLastStepTilesAreDrawnWhereTheyAre) {
     // meanwhile is still moving at the last step.
     spellWord();
     frames(1);
-    ASSERT_TRUE(view().successTimerRunning());
+    ASSERT_TRUE(view().snapshot().successTimer);
     Vec2 finger = tile(1);
     p->pointerDown(finger);
-    while (!view().result()) {
+    while (!view().snapshot().result) {
         finger.y -= 4;
         p->pointerMove(finger);
         frames(1);

@@ -64,8 +64,8 @@ TEST(HostileValues, DeeplyNestedValuesReadAsNotThereThroughStartAndASolve) {
     ASSERT_TRUE(puzzle);
     layWordOnFloor(*puzzle);
     stderrLinesOf([&] { program->wait(2500); });
-    ASSERT_TRUE(puzzle->result());
-    EXPECT_TRUE(puzzle->result()->record);
+    ASSERT_TRUE(puzzle->snapshot().result);
+    EXPECT_TRUE(puzzle->snapshot().result->record);
     EXPECT_TRUE(readInt(p.store().read(keys::kRecordTime)));
     program.reset();
 

@@ -57,13 +57,13 @@ protected:
     Knocking() {
         test_support::leaveOnly(*p, category(1), "hund");
         p.open("Game");
-        const float s = static_cast<float>(view()._scaleFactor);
-        side_ = 100 * s;
-        floorTop_ = 10 + static_cast<float>(view().SWF_HEIGHT) - 115 * s;
-        for (std::size_t i = 0; i < view().my_array2.size(); ++i) {
-            const float x = side_ * (5.3f - 1.5f * static_cast<float>(i)), y = view().SWF_HEIGHT - 115 * s - side_ / 2;
-            view().my_array2[i]->SetTransform({x / 30, y / 30}, 0);
-            view().my_array2[i]->SetAwake(false);
+        const PuzzleSnapshot shot = view().snapshot();
+        side_ = shot.geometry.tileSide;
+        floorTop_ = shot.layerOrigin.y + shot.geometry.floor;
+        for (std::size_t i = 0; i < view().playfield().tileCount(); ++i) {
+            const float x = side_ * (5.3f - 1.5f * static_cast<float>(i)), y = shot.geometry.floor - side_ / 2;
+            view().playfield().tileBody(i)->SetTransform({x / Playfield::worldScale, y / Playfield::worldScale}, 0);
+            view().playfield().tileBody(i)->SetAwake(false);
         }
         frames(1);
     }
@@ -74,10 +74,10 @@ protected:
     // floor, holds it still, lets go and waits for it to land. The knocks
     // heard from the release on.
     std::vector<AudioLogEntry> dropFrom(float height) {
-        Vec2 finger = view().tilePositionOnStage(1);
+        Vec2 finger = view().snapshot().tiles.at(1).centre;
         p->pointerDown(finger);
         frames(1);
-        EXPECT_EQ(view().heldPosition(), 1u);
+        EXPECT_EQ(view().snapshot().held, 1u);
         const float to = floorTop_ - (height + 0.5f) * side_;
         for (int k = 0; k < 30; ++k) {
             finger.y += (to - finger.y) / 4;

@@ -45,10 +45,12 @@ struct Drop {
     double dropShove = 0;
 };
 
-// Words short enough to leave room on the floor for a dropped tile.
+// Words short enough to leave room on the floor for a dropped tile, from
+// the game's first four categories: the figures below were measured on
+// them, and a category added later would change the sample, not the feel.
 std::vector<std::pair<const Category*, std::string>> shortWords() {
     std::vector<std::pair<const Category*, std::string>> words;
-    for (const Category& c : categories()) {
+    for (const Category& c : categories().first(std::min<std::size_t>(4, categories().size()))) {
         for (std::size_t i = 1; i <= 50; ++i) {
             const std::string_view w = c.words()[i];
             if (w.size() >= 4 && w.size() <= 6) words.emplace_back(&c, std::string(w));
@@ -71,16 +73,17 @@ public:
         const auto& [category, word] = words[pick(words.size())];
         test_support::leaveOnly(*program_, *category, word);
         program_.open(category->puzzleView);
-        if (!restFor(30000) || view().successTimerRunning()) return std::nullopt;
+        if (!restFor(30000) || view().snapshot().successTimer) return std::nullopt;
 
-        const float s = static_cast<float>(view()._scaleFactor);
-        side_ = 100 * s;
-        const float left = 10, right = 10 + 2 * view().SWF_HALF_WIDTH - 30 * s;
-        const float ceiling = 13, floor = 10 + view().SWF_HEIGHT - 115 * s;
+        const PuzzleSnapshot shot = view().snapshot();
+        const PlayfieldGeometry& box = shot.geometry;
+        side_ = box.tileSide;
+        const float left = shot.layerOrigin.x + box.left, right = shot.layerOrigin.x + box.right;
+        const float ceiling = shot.layerOrigin.y + box.ceiling, floor = shot.layerOrigin.y + box.floor;
 
-        const std::size_t held = pick(view().my_array2.size());
+        const std::size_t held = pick(view().playfield().tileCount());
         const Vec2 start = centre(held);
-        const float turn = view().tileSprite(held)->rotation * static_cast<float>(M_PI / 180);
+        const float turn = view().snapshot().tiles.at(held).sprite->rotation * static_cast<float>(M_PI / 180);
         const Vec2 local{between(-0.3f, 0.3f) * side_, between(-0.3f, 0.3f) * side_};
         const Vec2 grip{start.x + local.x * std::cos(turn) - local.y * std::sin(turn),
                         start.y + local.x * std::sin(turn) + local.y * std::cos(turn)};
@@ -90,7 +93,7 @@ public:
         for (float x = left + 0.75f * side_; x <= right - 0.75f * side_; x += 0.1f * side_) {
             if (std::fabs(x - start.x) < 2 * side_) continue;
             bool clear = true;
-            for (std::size_t i = 0; i < view().my_array2.size() && clear; ++i) {
+            for (std::size_t i = 0; i < view().playfield().tileCount() && clear; ++i) {
                 if (i != held) clear = std::fabs(centre(i).x - x) > 0.75f * side_ + halfWidth(i);
             }
             if (clear) free.push_back(x);
@@ -99,11 +102,11 @@ public:
         const float target = free[pick(free.size())];
 
         std::vector<Vec2> before;
-        for (std::size_t i = 0; i < view().my_array2.size(); ++i) before.push_back(centre(i));
+        for (std::size_t i = 0; i < view().playfield().tileCount(); ++i) before.push_back(centre(i));
 
         program_->pointerDown(grip);
         frames(1);
-        if (view().heldPosition() != held) return std::nullopt; // another tile lay on top there
+        if (view().snapshot().held != held) return std::nullopt; // another tile lay on top there
         finger_ = grip;
         const float high = ceiling + 0.5f * side_;
         const float low = floor - 1.4f * side_;
@@ -113,7 +116,7 @@ public:
         frames(kHoldFrames);
         const float releasedAt = centre(held).x;
         std::vector<Vec2> atRelease;
-        for (std::size_t i = 0; i < view().my_array2.size(); ++i) atRelease.push_back(centre(i));
+        for (std::size_t i = 0; i < view().playfield().tileCount(); ++i) atRelease.push_back(centre(i));
         program_->pointerUp(finger_);
         restFor(kRestFrames * 1000.0 / 30);
 
@@ -132,9 +135,9 @@ public:
 
 private:
     PuzzleView& view() { return *dynamic_cast<PuzzleView*>(program_->navigator().activeView()); }
-    Vec2 centre(std::size_t i) { return view().tilePositionOnStage(i); }
+    Vec2 centre(std::size_t i) { return view().snapshot().tiles.at(i).centre; }
     float halfWidth(std::size_t i) {
-        const float r = view().tileSprite(i)->rotation * static_cast<float>(M_PI / 180);
+        const float r = view().snapshot().tiles.at(i).sprite->rotation * static_cast<float>(M_PI / 180);
         return side_ / 2 * (std::fabs(std::cos(r)) + std::fabs(std::sin(r)));
     }
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
@@ -154,7 +157,7 @@ private:
     bool restFor(double ms) {
         for (double t = 0; t < ms; t += 1000.0 / 30) {
             frames(1);
-            const auto& tiles = view().my_array2;
+            const auto& tiles = view().playfield().bodies();
             if (std::none_of(tiles.begin(), tiles.end(), [](const b2Body* b) { return b->IsAwake(); })) return true;
         }
         return false;
@@ -261,19 +264,19 @@ TEST_P(TileLanding, AHeldTileHangsTurnedTowardsTheLowerRight) {
         auto& view = *dynamic_cast<PuzzleView*>(p->navigator().activeView());
         // The tiles side by side on the floor, at rest, in the wrong order
         // (spelled, the puzzle would be solved).
-        const float s = static_cast<float>(view._scaleFactor);
-        const float side = 100 * s;
-        for (std::size_t i = 0; i < view.my_array2.size(); ++i) {
-            const float x = side * (5.3f - 1.5f * static_cast<float>(i)), y = view.SWF_HEIGHT - 115 * s - side / 2;
-            view.my_array2[i]->SetTransform({x / 30, y / 30}, 0);
-            view.my_array2[i]->SetAwake(false);
+        const PlayfieldGeometry box = view.snapshot().geometry;
+        const float side = box.tileSide;
+        for (std::size_t i = 0; i < view.playfield().tileCount(); ++i) {
+            const float x = side * (5.3f - 1.5f * static_cast<float>(i)), y = box.floor - side / 2;
+            view.playfield().tileBody(i)->SetTransform({x / Playfield::worldScale, y / Playfield::worldScale}, 0);
+            view.playfield().tileBody(i)->SetAwake(false);
         }
         p->scheduler().advanceFrames(1);
-        const Vec2 centre = view.tilePositionOnStage(1);
+        const Vec2 centre = view.snapshot().tiles.at(1).centre;
         Vec2 finger{centre.x, centre.y - grip.above * side};
         p->pointerDown(finger);
         p->scheduler().advanceFrames(1);
-        ASSERT_EQ(view.heldPosition(), 1u);
+        ASSERT_EQ(view.snapshot().held, 1u);
         for (int k = 0; k < 10; ++k) {
             finger.y -= 0.15f * side;
             p->pointerMove(finger);
@@ -284,7 +287,7 @@ TEST_P(TileLanding, AHeldTileHangsTurnedTowardsTheLowerRight) {
         double sum = 0;
         for (int k = 0; k < 60; ++k) {
             p->scheduler().advanceFrames(1);
-            sum += view.tileSprite(1)->rotation;
+            sum += view.snapshot().tiles.at(1).sprite->rotation;
         }
         const double turned = sum / 60;
         std::cout << sizeName(GetParam()) << ", gripped " << grip.above << " sides above the centre: hangs turned by "
@@ -309,27 +312,28 @@ TEST_P(TileLanding, PulledOutFromUnderAnotherTheTopOneFallsWithinTwoTiles) {
         test_support::leaveOnly(*p, category(1), "hund");
         p.open("Game");
         auto& view = *dynamic_cast<PuzzleView*>(p->navigator().activeView());
-        const float s = static_cast<float>(view._scaleFactor);
-        const float side = 100 * s, floorY = view.SWF_HEIGHT - 115 * s;
+        const PlayfieldGeometry box = view.snapshot().geometry;
+        const float side = box.tileSide, floorY = box.floor;
         // Tile 1 on the floor in the middle with tile 2 on top of it; 0 and
         // 3 further off on either side, out of the word's order (spelled,
         // the puzzle would end).
-        const float middle = static_cast<float>(view.SWF_HALF_WIDTH);
+        const float middle = static_cast<float>(box.halfWidth);
         const Vec2 places[] = {{middle + 4.5f * side, floorY - side / 2},
                                {middle, floorY - side / 2},
                                {middle, floorY - 1.5f * side},
                                {middle - 4.5f * side, floorY - side / 2}};
         for (std::size_t i = 0; i < 4; ++i) {
-            view.my_array2[i]->SetTransform({places[i].x / 30, places[i].y / 30}, 0);
-            view.my_array2[i]->SetAwake(false);
+            view.playfield().tileBody(i)->SetTransform(
+                {places[i].x / Playfield::worldScale, places[i].y / Playfield::worldScale}, 0);
+            view.playfield().tileBody(i)->SetAwake(false);
         }
         p->scheduler().advanceFrames(1);
         std::vector<Vec2> before;
-        for (std::size_t i = 0; i < 4; ++i) before.push_back(view.tilePositionOnStage(i));
+        for (std::size_t i = 0; i < 4; ++i) before.push_back(view.snapshot().tiles.at(i).centre);
         Vec2 finger = before[1];
         p->pointerDown(finger);
         p->scheduler().advanceFrames(1);
-        ASSERT_EQ(view.heldPosition(), 1u);
+        ASSERT_EQ(view.snapshot().held, 1u);
         for (int k = 0; k < pull.frames; ++k) {
             finger.x += pull.tiles * side / static_cast<float>(pull.frames);
             p->pointerMove(finger);
@@ -338,11 +342,11 @@ TEST_P(TileLanding, PulledOutFromUnderAnotherTheTopOneFallsWithinTwoTiles) {
         p->scheduler().advanceFrames(kHoldFrames);
         p->pointerUp(finger);
         for (int k = 0; k < kRestFrames; ++k) p->scheduler().advanceFrames(1);
-        const Vec2 top = view.tilePositionOnStage(2);
+        const Vec2 top = view.snapshot().tiles.at(2).centre;
         thrown.push_back(static_cast<double>(std::fabs(top.x - before[2].x) / side));
         double worstOther = 0;
         for (std::size_t i : {std::size_t{0}, std::size_t{3}}) {
-            const Vec2 now = view.tilePositionOnStage(i);
+            const Vec2 now = view.snapshot().tiles.at(i).centre;
             worstOther =
                 std::max(worstOther, static_cast<double>(std::hypot(now.x - before[i].x, now.y - before[i].y) / side));
         }

@@ -1,8 +1,11 @@
+#include "support/Controls.h"
+#include "support/Taps.h"
 #include "support/TestProgram.h"
 
 #include "views/StoreKeys.h"
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
+#include "views/Category.h"
 #include "views/MarvoltHomeView.h"
 #include "views/PuzzleView.h"
 #include "views/TileFaces.h"
@@ -22,12 +25,7 @@ protected:
         if (!view) throw std::runtime_error("no menu on top");
         return *view;
     }
-    Node* control(const std::string& name) {
-        for (const NamedControl& c : home().controls()) {
-            if (c.name == name) return c.node;
-        }
-        return nullptr;
-    }
+    Node* control(const std::string& name) { return test_support::namedControl(home(), name); }
     bool shown(const std::string& name) {
         Node* n = control(name);
         return n && n->parent() && n->visibleOnStage();
@@ -38,13 +36,26 @@ protected:
         }
         return "<none>";
     }
-    void tap(const std::string& name) {
+    void tap(const std::string& name) { test_support::tapOn(p.program(), *control(name)); }
+    // A tap on the upper part of a box, above its progress text, which lies
+    // across the box's middle and would catch a tap at its centre.
+    void tapAboveTheText(const std::string& name) {
         const Rect r = control(name)->stageBounds();
-        const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+        const Vec2 c{r.x + r.w / 2, r.y + r.h / 4};
         p->pointerDown(c);
         p->pointerUp(c);
     }
     void reopenMenu() { p.open("MarvoltHomeView"); }
+    // Scrolls the row, as a swipe would, until the control's centre is on
+    // the stage: boxes after the fourth lie beyond its right edge.
+    void bringIntoView(const std::string& name) {
+        Scroller& row = *home().scroller();
+        const Rect r = control(name)->stageBounds();
+        const float centre = r.x + r.w / 2;
+        if (centre < 0 || centre > row.visibleWidth()) {
+            row.setScrollPosition(row.scrollPosition() + centre - row.visibleWidth() / 2);
+        }
+    }
     Json allWords(const Category& c, std::size_t count) {
         Json list = Json::array();
         for (std::size_t i = 1; i <= count; ++i) list.push_back(std::string(c.words()[i]));
@@ -54,13 +65,67 @@ protected:
 };
 
 TEST_F(Menu, AFreshInstallHoldsExactlyTheDefaults) {
-    const Json expected = {
-        {"allePunkte", 0},        {"punkteLvl1", 0},          {"punkteLvl2", 0},         {"punkteLvl3", 0},
-        {"punkteLvl4", 0},        {"active", "yes"},          {"sound", "an"},           {"animals", Json::array()},
-        {"sport", Json::array()}, {"nahrung", Json::array()}, {"staedte", Json::array()}};
+    Json expected = {{"allePunkte", 0}, {"active", "yes"}, {"sound", "an"}};
+    // Each category's points and solved list (the category table's own
+    // test pins the first four keys, "punkteLvl1" and "animals" ...).
+    for (const Category& c : categories()) {
+        expected[c.pointsKey] = 0;
+        expected[c.solvedKey] = Json::array();
+    }
     EXPECT_EQ(p->store().all(), expected);
     EXPECT_EQ(label("lblPunkte"), "0");
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(label(category(n).progressLabel), "0 / 50");
+    for (const Category& c : categories()) EXPECT_EQ(label(c.progressLabel), "0 / 50") << c.progressLabel;
+}
+
+// What every category's box and progress text do, category by category:
+// the row lies in the table's order, a tap on the box launches the
+// category's own puzzle, and for a finished category, drawn in its solved
+// picture, a tap on its progress text shows the notice whose forward
+// resets it and no other.
+TEST_F(Menu, EveryCategoryLaunchesItsOwnPuzzleAndResetsOnlyItself) {
+    float previousX = -1;
+    for (const Category& c : categories()) {
+        SCOPED_TRACE(c.puzzleView);
+        const Node* box = control(c.boxField);
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(box->stageBounds().x, previousX) << "the row follows the table";
+        previousX = box->stageBounds().x;
+    }
+    for (const Category& c : categories()) {
+        SCOPED_TRACE(c.puzzleView);
+        p.open("MarvoltHomeView");
+        bringIntoView(c.boxField);
+        tapAboveTheText(c.boxField);
+        EXPECT_TRUE(home().loadingShown());
+        p.wait(1500);
+        EXPECT_EQ(p->navigator().stack().back(), c.puzzleView);
+    }
+
+    for (const Category& c : categories()) {
+        SCOPED_TRACE(c.puzzleView);
+        p->store().write(keys::kTotalPoints, 1000);
+        for (const Category& other : categories()) {
+            p->store().write(other.solvedKey, allWords(other, 50));
+            p->store().write(other.pointsKey, 100);
+        }
+        p.open("MarvoltHomeView");
+        const auto* solvedBox = dynamic_cast<const Image*>(control(c.boxField));
+        ASSERT_NE(solvedBox, nullptr);
+        EXPECT_EQ(solvedBox->picture()->name, c.solvedBoxPicture);
+        EXPECT_EQ(label(c.progressLabel), "50 / 50");
+        bringIntoView(c.progressLabel);
+        tap(c.progressLabel);
+        ASSERT_TRUE(home().noticeShown());
+        tap("img4");
+        EXPECT_EQ(p->store().read(c.solvedKey), Json(nullptr));
+        EXPECT_EQ(p->store().read(keys::kTotalPoints), Json(900));
+        for (const Category& other : categories()) {
+            if (&other == &c) continue;
+            EXPECT_EQ(p->store().read(other.solvedKey)->size(), 50u) << other.solvedKey;
+        }
+        p.wait(1500);
+        EXPECT_EQ(p->navigator().stack().back(), c.puzzleView);
+    }
 }
 
 TEST_F(Menu, StoredValuesAreShownAndRepairedAsTheyRead) {
@@ -140,20 +205,23 @@ TEST_F(Menu, ForwardResetsOnlyTheCategoryWhoseNoticeIsOpen) {
     EXPECT_EQ(p->navigator().stack().back(), "Game4Staedte");
 }
 
-TEST_F(Menu, TheRowScrollsTo110UnitsPastTheCitiesBoxAndADragLaunchesNothing) {
+// The row ends 110 units past its last box, the cities box of the game's
+// four categories.
+TEST_F(Menu, TheRowScrollsTo110UnitsPastTheLastBoxAndADragLaunchesNothing) {
     const float s = home().scaleFactor();
-    const Rect cities = control("_staedteBox")->stageBounds();
+    const Rect last = control(categories().back().boxField)->stageBounds();
     const Scroller& row = *home().scroller();
-    EXPECT_NEAR(row.maxScrollPosition(), cities.x + cities.w + 110 * s - 1280, 0.5);
+    EXPECT_NEAR(row.maxScrollPosition(), last.x + last.w + 110 * s - 1280, 0.5);
 
-    const Rect box = control("_sportBox")->stageBounds();
-    const Vec2 start{box.x + box.w / 2, box.y + box.h / 2};
+    const Vec2 start = test_support::centreOf(*control("_sportBox"));
+    // A swipe longer than the row can move, however long the row is.
+    const float swipe = row.maxScrollPosition() + 100;
     p->pointerDown(start);
     for (int i = 1; i <= 10; ++i) {
-        p->pointerMove({start.x - 30.0f * i, start.y});
+        p->pointerMove({start.x - swipe * static_cast<float>(i) / 10, start.y});
         p->scheduler().advanceFrames(1);
     }
-    p->pointerUp({start.x - 300, start.y});
+    p->pointerUp({start.x - swipe, start.y});
     p.wait(2000);
     EXPECT_FALSE(home().loadingShown());
     EXPECT_NEAR(row.scrollPosition(), row.maxScrollPosition(), 0.5); // it stops at the end
@@ -165,8 +233,8 @@ TEST_F(Menu, TheLoadingSecondPaintsTheLetterFacesThePuzzleUses) {
     auto* puzzle = dynamic_cast<PuzzleView*>(p->navigator().activeView());
     ASSERT_NE(puzzle, nullptr);
     EXPECT_EQ(p->viewContext().tileFaces.painted(), 26u); // the puzzle painted none of its own
-    const auto* tile = static_cast<const userData*>(puzzle->tileSprite(0));
-    EXPECT_EQ(tile->texture->width(), TileFaces::sideFor(static_cast<float>(puzzle->_scaleFactor)));
+    const auto* tile = static_cast<const userData*>(puzzle->snapshot().tiles.at(0).sprite);
+    EXPECT_EQ(tile->texture->width(), TileFaces::sideFor(static_cast<float>(puzzle->snapshot().geometry.scale)));
 }
 
 TEST_F(Menu, BackEndsTheProgramAndTheBadgeOpensTheSocialPage) {

@@ -33,9 +33,9 @@ TEST_P(BoundaryTable, BoxesAndSpawnPointsFollowTheTables) {
     p.open("Game");
     PuzzleView& view = puzzleOf(p);
     const double W = size.w / 2, H = size.h - 50, s = size.w / 1100.0;
-    EXPECT_EQ(view.SWF_HALF_WIDTH, size.w / 2);
-    EXPECT_EQ(view.SWF_HEIGHT, size.h - 50);
-    EXPECT_DOUBLE_EQ(view._scaleFactor, s);
+    EXPECT_EQ(view.snapshot().geometry.halfWidth, size.w / 2);
+    EXPECT_EQ(view.snapshot().geometry.height, size.h - 50);
+    EXPECT_DOUBLE_EQ(view.snapshot().geometry.scale, s);
 
     struct Expected {
         double cx, cy, hw, hh;
@@ -45,8 +45,17 @@ TEST_P(BoundaryTable, BoxesAndSpawnPointsFollowTheTables) {
         {-20 * s / 30, 1.0 / 30, 20 * s / 30, 2 * H / 30},
         {2 * (W - 5 * s) / 30, 1.0 / 30, 20 * s / 30, 2 * H / 30},
     };
+    // The box as the program reports it (to the dump, the autoplayer and
+    // the tests): the walls' inner faces, in tile layer pixels.
+    const PlayfieldGeometry box = view.snapshot().geometry;
+    const double innerFace[] = {box.floor, box.ceiling, box.left, box.right};
+    EXPECT_NEAR(box.left, 0, 1e-3);
+    EXPECT_NEAR(box.right, 2 * W - 30 * s, 1e-3);
+    EXPECT_NEAR(box.ceiling, 3, 1e-3);
+    EXPECT_NEAR(box.floor, H - 115 * s, 1e-3);
+    EXPECT_NEAR(box.tileSide, 100 * s, 1e-3);
     std::vector<b2Body*> statics;
-    for (b2Body* b = view.world()->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = view.playfield().world()->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody && b->GetFixtureList()) statics.insert(statics.begin(), b);
     }
     ASSERT_EQ(statics.size(), 4u); // the joint anchor has no fixture
@@ -63,6 +72,8 @@ TEST_P(BoundaryTable, BoxesAndSpawnPointsFollowTheTables) {
         EXPECT_NEAR((r - l) / 2, expected[i].hw, 1e-3) << i;
         EXPECT_NEAR((b - t) / 2, expected[i].hh, 1e-3) << i;
         EXPECT_FLOAT_EQ(statics[i]->GetFixtureList()->GetFriction(), 1);
+        const float face[] = {t, b, r, l}; // the side of each body that faces into the box
+        EXPECT_NEAR(face[i] * 30, innerFace[i], 1e-2) << i;
     }
 }
 
@@ -75,24 +86,26 @@ TEST(Playfield, TilesSpawnAtTheirLettersPointsAndSettleAsleepInsideTheBox) {
         test_support::leaveOnly(*p, category(1), "nachtigall");
         p.open("Game");
         PuzzleView& view = puzzleOf(p);
-        const double s = view._scaleFactor;
-        ASSERT_EQ(view.my_str, "nachtigall");
-        ASSERT_EQ(view.my_array2.size(), 10u);
+        const double s = view.snapshot().geometry.scale;
+        ASSERT_EQ(view.snapshot().word, "nachtigall");
+        ASSERT_EQ(view.playfield().tileCount(), 10u);
         // Both copies of a letter start at that letter's one spawn point, in design units.
-        const b2Vec2 firstA = view.my_array2[1]->GetPosition(), secondA = view.my_array2[7]->GetPosition();
+        const b2Vec2 firstA = view.playfield().tileBody(1)->GetPosition(),
+                     secondA = view.playfield().tileBody(7)->GetPosition();
         EXPECT_EQ(firstA.x, secondA.x);
         EXPECT_NEAR(firstA.x * 30, 350 * s, 1e-3);
         EXPECT_NEAR(firstA.y * 30, 60 * s, 1e-3);
-        EXPECT_NEAR(view.my_array2[0]->GetMass(), 10 * std::pow(100 * s / 30, 2), 1e-3);
-        for (std::size_t i = 0; i < view.my_array2.size(); ++i) {
-            EXPECT_EQ(view.my_array4[i], std::string(1, view.my_str[i]));
-            const auto* sprite = static_cast<const userData*>(view.tileSprite(i));
+        EXPECT_NEAR(view.playfield().tileBody(0)->GetMass(), 10 * std::pow(100 * s / 30, 2), 1e-3);
+        for (std::size_t i = 0; i < view.playfield().tileCount(); ++i) {
+            EXPECT_EQ(view.snapshot().tiles[i].letter, std::string(1, view.snapshot().word[i]));
+            const auto* sprite = static_cast<const userData*>(view.snapshot().tiles.at(i).sprite);
             EXPECT_EQ(sprite->id, static_cast<int>(i));
             EXPECT_EQ(sprite->texture->width(), static_cast<int>(std::floor(100 * s)));
         }
         p.wait(15000);
-        const double right = 2 * view.SWF_HALF_WIDTH - 30 * s, bottom = view.SWF_HEIGHT - 115 * s;
-        for (b2Body* tile : view.my_array2) {
+        const double right = 2 * view.snapshot().geometry.halfWidth - 30 * s,
+                     bottom = view.snapshot().geometry.height - 115 * s;
+        for (b2Body* tile : view.playfield().bodies()) {
             EXPECT_FALSE(tile->IsAwake());
             const b2Vec2 c = tile->GetPosition();
             EXPECT_GT(c.x * 30, 0);
@@ -101,6 +114,25 @@ TEST(Playfield, TilesSpawnAtTheirLettersPointsAndSettleAsleepInsideTheBox) {
             EXPECT_GT(c.y * 30, 3);
         }
     }
+}
+
+// The playfield checks its joints every frame: a joint it did not make
+// (here one tying two tiles together) stops the program at the next frame
+// instead of being dragged along unnoticed.
+TEST(PlayfieldDeathTest, AJointItDidNotMakeStopsTheProgramAtTheNextFrame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TestProgram p;
+            test_support::leaveOnly(*p, category(1), "hund");
+            p.open("Game");
+            Playfield& field = puzzleOf(p).playfield();
+            b2WeldJointDef weld;
+            weld.Initialize(field.tileBody(0), field.tileBody(1), field.tileBody(0)->GetPosition());
+            field.world()->CreateJoint(&weld);
+            p->scheduler().advanceFrames(1);
+        },
+        "check failed: world_->GetJointCount\\(\\)");
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "support/Controls.h"
+#include "support/Taps.h"
 #include "support/TestProgram.h"
 #include "store/StoreTestSupport.h"
 
@@ -28,10 +30,7 @@ const Label* noticeOnTop(Program& program) {
 Node* homeControl(Program& program, const std::string& name) {
     auto* home = dynamic_cast<MarvoltHomeView*>(program.navigator().activeView());
     if (!home) return nullptr;
-    for (const NamedControl& c : home->controls()) {
-        if (c.name == name) return c.node;
-    }
-    return nullptr;
+    return test_support::namedControl(*home, name);
 }
 
 // With nowhere to save, the line stays on top through the menu and a
@@ -50,8 +49,7 @@ TEST(SavingNotice, IsShownOnTopWhileNothingIsSavedAndLetsTapsThrough) {
     const Rect r = badge->stageBounds();
     const Vec2 c{r.x + r.w / 2, r.y + 3};
     ASSERT_LT(c.y, program.stage().root().children().back()->stageBounds().h);
-    program.pointerDown(c);
-    program.pointerUp(c);
+    test_support::tapAt(program, c);
     EXPECT_EQ(system.openedUrls().size(), 1u);
 
     program.navigator().pushView(category(1).puzzleView);

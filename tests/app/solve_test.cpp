@@ -1,3 +1,4 @@
+#include "support/Controls.h"
 #include "support/PuzzleFixture.h"
 
 #include "platform/audio/RecordingAudio.h"
@@ -9,13 +10,7 @@ namespace plonkaro {
 namespace {
 
 using test_support::PuzzleFixture;
-
-const Node* control(View& view, const std::string& name) {
-    for (const NamedControl& c : view.controls()) {
-        if (c.name == name && c.node->visibleOnStage() && c.node->parent()) return c.node;
-    }
-    return nullptr;
-}
+using test_support::visibleControl;
 
 class Solving : public PuzzleFixture {};
 
@@ -23,19 +18,19 @@ TEST_F(Solving, ASpelledWordAtRestIsScoredAfterTwoSecondsAndItsButtonsComeThreeL
     openPuzzle(category(1), "hund");
     spellWord();
     frames(1);
-    EXPECT_TRUE(view().badgeVisible());
-    EXPECT_TRUE(view().successTimerRunning());
+    EXPECT_TRUE(view().snapshot().badge);
+    EXPECT_TRUE(view().snapshot().successTimer);
     wait(1900);
-    EXPECT_FALSE(view().result());
+    EXPECT_FALSE(view().snapshot().result);
     wait(200);
-    ASSERT_TRUE(view().result());
-    EXPECT_TRUE(view().result()->record);
-    EXPECT_EQ(view().world(), nullptr);
-    EXPECT_FALSE(view().frameLoopRunning());
+    ASSERT_TRUE(view().snapshot().result);
+    EXPECT_TRUE(view().snapshot().result->record);
+    EXPECT_FALSE(view().snapshot().worldAlive);
+    EXPECT_FALSE(view().snapshot().frameLoop);
     EXPECT_EQ(p->store().read(keys::kSolvedAnimals)->back(), "hund");
-    EXPECT_FALSE(view().resultButtonsShown());
+    EXPECT_FALSE(view().snapshot().resultButtons);
     wait(3100);
-    EXPECT_TRUE(view().resultButtonsShown());
+    EXPECT_TRUE(view().snapshot().resultButtons);
     EXPECT_EQ(p->store().read(keys::kResultButtonsShown), Json(1));
 }
 
@@ -44,10 +39,10 @@ TEST_F(Solving, ABrokenOrderOrAFingerDuringTheTwoSecondsStillSolves) {
     spellWord();
     frames(1);
     swapTiles(0, 1);
-    view().my_array2[0]->SetAwake(true);
+    view().playfield().tileBody(0)->SetAwake(true);
     p->pointerDown({600, 80});
     wait(2100);
-    ASSERT_TRUE(view().result());
+    ASSERT_TRUE(view().snapshot().result);
     // From now on presses are not counted.
     const auto presses = p->store().read(keys::kPressCount);
     p->pointerUp({600, 80});
@@ -60,13 +55,13 @@ TEST_F(Solving, WithTheFingerDownOrATileAwakeTheTestNeverPasses) {
     spellWord();
     p->pointerDown({600, 80});
     frames(3);
-    EXPECT_FALSE(view().successTimerRunning());
+    EXPECT_FALSE(view().snapshot().successTimer);
     p->pointerUp({600, 80});
-    view().my_array2[2]->SetAwake(true);
-    view().my_array2[2]->SetLinearVelocity({0, -5});
+    view().playfield().tileBody(2)->SetAwake(true);
+    view().playfield().tileBody(2)->SetLinearVelocity({0, -5});
     frames(1);
-    EXPECT_FALSE(view().badgeVisible());
-    EXPECT_FALSE(view().successTimerRunning());
+    EXPECT_FALSE(view().snapshot().badge);
+    EXPECT_FALSE(view().snapshot().successTimer);
 }
 
 TEST_F(Solving, TheBackKeyOrALossOfFocusDuringTheTwoSecondsRecordsNothing) {
@@ -74,7 +69,7 @@ TEST_F(Solving, TheBackKeyOrALossOfFocusDuringTheTwoSecondsRecordsNothing) {
         openPuzzle(category(1), "hund");
         spellWord();
         frames(1);
-        ASSERT_TRUE(view().successTimerRunning());
+        ASSERT_TRUE(view().snapshot().successTimer);
         if (back) {
             p->backKey();
         } else {
@@ -93,7 +88,7 @@ TEST_F(Solving, OnlyTheResultsBackButtonAndTheMenusBackPictureRequestAnInterstit
     openPuzzle(category(1), "hund");
     spellWord();
     wait(5200);
-    tapOn(*control(view(), "_backwards"));
+    tapOn(*visibleControl(view(), "_backwards"));
     wait(500);
     EXPECT_EQ(p->navigator().activeView()->className(), "MarvoltHomeView");
     EXPECT_EQ(requests(), 1);
@@ -101,7 +96,7 @@ TEST_F(Solving, OnlyTheResultsBackButtonAndTheMenusBackPictureRequestAnInterstit
     openPuzzle(category(1), "katze");
     spellWord();
     wait(5200);
-    tapOn(*control(view(), "_tryagain"));
+    tapOn(*visibleControl(view(), "_tryagain"));
     wait(500);
     EXPECT_EQ(p->navigator().activeView()->className(), "Game");
     EXPECT_EQ(requests(), 1);
@@ -114,8 +109,8 @@ TEST_F(Solving, OnlyTheResultsBackButtonAndTheMenusBackPictureRequestAnInterstit
     EXPECT_EQ(requests(), 1);
     // The menu's back picture.
     p.open("Game");
-    tapOn(*control(view(), "calloutB"));
-    tapOn(*control(view(), "myCallout.img2"));
+    tapOn(*visibleControl(view(), "calloutB"));
+    tapOn(*visibleControl(view(), "myCallout.img2"));
     wait(500);
     EXPECT_EQ(p->navigator().activeView()->className(), "MarvoltHomeView");
     EXPECT_EQ(requests(), 2);
@@ -125,18 +120,18 @@ TEST_F(Solving, AfterTheFiftiethWordNextLeadsToTheCompletionNotice) {
     openPuzzle(category(4), "rom");
     spellWord();
     wait(5200);
-    tapOn(*control(view(), "_tryagain"));
+    tapOn(*visibleControl(view(), "_tryagain"));
     wait(500);
     EXPECT_EQ(view().className(), "Game4Staedte");
-    EXPECT_TRUE(view().noticeShown());
-    EXPECT_TRUE(view().my_str.empty());
-    EXPECT_FALSE(view().frameLoopRunning());
+    EXPECT_TRUE(view().snapshot().notice);
+    EXPECT_TRUE(view().snapshot().word.empty());
+    EXPECT_FALSE(view().snapshot().frameLoop);
     EXPECT_TRUE(p->audio().isPlaying("music"));
     // Close writes nothing but the count of its own press; the menu that
     // follows writes only its defaults.
     std::vector<std::string> written;
     p->store().setWriteObserver([&](std::string_view key, const Json&) { written.emplace_back(key); });
-    tapOn(*control(view(), "img3"));
+    tapOn(*visibleControl(view(), "img3"));
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.front(), keys::kPressCount);
     for (const char* untouched : {keys::kSolvedCities, keys::kTotalPoints, keys::kPointsCities}) {
@@ -155,10 +150,10 @@ TEST_F(Solving, ForwardOnTheNoticeResetsThatCategoryOnly) {
     for (std::size_t i = 1; i <= 50; ++i) all.push_back(std::string(category(3).words()[i]));
     p->store().write(keys::kSolvedFood, all);
     p.open("Game3Nahrung");
-    ASSERT_TRUE(view().noticeShown());
+    ASSERT_TRUE(view().snapshot().notice);
     std::vector<std::pair<std::string, Json>> written;
     p->store().setWriteObserver([&](std::string_view key, const Json& v) { written.emplace_back(key, v); });
-    tapOn(*control(view(), "img4"));
+    tapOn(*visibleControl(view(), "img4"));
     const std::vector<std::pair<std::string, Json>> reset{
         {keys::kPressCount, 1}, {keys::kTotalPoints, 500}, {keys::kPointsFood, 0}, {keys::kSolvedFood, nullptr}};
     ASSERT_GE(written.size(), reset.size());
@@ -174,15 +169,15 @@ TEST_F(Solving, TheSoundSwitchWorksOncePerOpeningAndRestartsTheMusic) {
     p.open("Game");
     auto log = [&] { return p->audio().log(); };
     ASSERT_TRUE(p->audio().isPlaying("music"));
-    const Node* menu = control(view(), "calloutB");
+    const Node* menu = visibleControl(view(), "calloutB");
     tapOn(*menu);
-    tapOn(*control(view(), "myCallout.img1"));
+    tapOn(*visibleControl(view(), "myCallout.img1"));
     EXPECT_EQ(p->store().read(keys::kSound), Json("aus"));
-    EXPECT_FALSE(view().calloutOpen());
+    EXPECT_FALSE(view().snapshot().callout);
     EXPECT_FALSE(p->audio().isPlaying("music"));
     wait(1000);
     tapOn(*menu);
-    tapOn(*control(view(), "myCallout.img1"));
+    tapOn(*visibleControl(view(), "myCallout.img1"));
     EXPECT_EQ(p->store().read(keys::kSound), Json("an"));
     EXPECT_TRUE(p->audio().isPlaying("music"));
     const AudioLogEntry last = log().back();

@@ -21,9 +21,9 @@ TEST_F(StoredText, AMegabyteRecordIsCutInTheResultBoxAndPaintedWithinTheOutput) 
     openPuzzle(category(1), "hund");
     spellWord();
     wait(2100);
-    ASSERT_TRUE(view().result());
-    ASSERT_FALSE(view().result()->record);
-    const auto labels = view().labels();
+    ASSERT_TRUE(view().snapshot().result);
+    ASSERT_FALSE(view().snapshot().result->record);
+    const auto labels = view().snapshot().labels;
     ASSERT_EQ(labels.size(), 1u);
     const Label& result = *labels[0].second;
     EXPECT_NE(result.text().find(huge), std::string::npos) << "the label is given the stored text";

@@ -19,7 +19,7 @@ PuzzleView& openPuzzle(TestProgram& program, const Category& c) {
 
 // The points a result shows on its "Points: " line.
 double shownPoints(const PuzzleView& puzzle) {
-    const std::string& text = puzzle.result()->text;
+    const std::string text = puzzle.snapshot().result->text;
     return std::stod(text.substr(text.rfind("Points: ") + 8));
 }
 
@@ -38,17 +38,17 @@ TEST(TwoCopies, EachSolveKeepsTheWordTheOtherSolvedMeanwhile) {
     std::unique_ptr<TestProgram> second;
     for (std::uint64_t seed = 1; seed < 50; ++seed) {
         second = TestProgram::onStore(first.storeFile(), seed);
-        if (openPuzzle(*second, animals).my_str != firstPuzzle.my_str) break;
+        if (openPuzzle(*second, animals).snapshot().word != firstPuzzle.snapshot().word) break;
     }
     PuzzleView& secondPuzzle = openPuzzle(*second, animals);
-    ASSERT_NE(firstPuzzle.my_str, secondPuzzle.my_str);
+    ASSERT_NE(firstPuzzle.snapshot().word, secondPuzzle.snapshot().word);
 
     layWordOnFloor(firstPuzzle);
     first.wait(2500);
-    ASSERT_TRUE(firstPuzzle.result());
+    ASSERT_TRUE(firstPuzzle.snapshot().result);
     layWordOnFloor(secondPuzzle);
     second->wait(2500);
-    ASSERT_TRUE(secondPuzzle.result());
+    ASSERT_TRUE(secondPuzzle.snapshot().result);
 
     const auto list = readTextList(first->store().read(animals.solvedKey));
     ASSERT_TRUE(list);

@@ -5,6 +5,8 @@
 #include "AutoPlaySlots.h"
 #include "AutoPlayer.h"
 #include "app/Program.h"
+#include "support/Controls.h"
+#include "support/Taps.h"
 #include "support/TestProgram.h"
 #include "platform/store/Readings.h"
 #include "platform/store/Store.h"
@@ -89,20 +91,20 @@ TEST_P(EveryCatalogueWord, IsSolvedWithTheFingerAlone) {
     std::vector<Solve> solves;
     for (const CatalogueWord& entry : catalogue()) {
         WordPuzzle puzzle(*entry.category, entry.word, size);
-        ASSERT_EQ(puzzle.view().my_str, entry.word) << "the store did not leave the picker this word";
+        ASSERT_EQ(puzzle.view().snapshot().word, entry.word) << "the store did not leave the picker this word";
         const double start = puzzle.now();
         AutoPlayer player(puzzle.program());
         const bool solved = player.solve(kSolveLimitMs);
         const double took = puzzle.now() - start;
         if (!solved) {
             ADD_FAILURE() << "'" << entry.word << "' (" << entry.category->puzzleView << ") not solved at "
-                          << sizeName(size) << " within " << kSolveLimitMs << " ms; the tiles read '" << puzzle.view().b
-                          << "'";
+                          << sizeName(size) << " within " << kSolveLimitMs << " ms; the tiles read '"
+                          << puzzle.view().snapshot().reading << "'";
             continue;
         }
         // The puzzle itself ended: its result is shown and the word is
         // recorded as solved.
-        EXPECT_TRUE(puzzle.view().result().has_value()) << entry.word;
+        EXPECT_TRUE(puzzle.view().snapshot().result.has_value()) << entry.word;
         const std::vector<std::string> recorded = puzzle.solvedWords();
         EXPECT_NE(std::find(recorded.begin(), recorded.end(), entry.word), recorded.end()) << entry.word;
         EXPECT_LE(took, kSolveLimitMs) << entry.word;
@@ -133,38 +135,32 @@ TEST(AutoPlayer, GivesUpWithTheFingerLiftedWhenTimeRunsOutAndCanCarryOnLater) {
     EXPECT_FALSE(player.solve(5000));
     EXPECT_DOUBLE_EQ(puzzle.now(), start + 5000);
     EXPECT_FALSE(puzzle.program().stage().pointerIsDown());
-    EXPECT_FALSE(puzzle.view().result().has_value());
+    EXPECT_FALSE(puzzle.view().snapshot().result.has_value());
 
     EXPECT_TRUE(player.solve(kSolveLimitMs));
-    EXPECT_TRUE(puzzle.view().result().has_value());
+    EXPECT_TRUE(puzzle.view().snapshot().result.has_value());
 }
 
 TEST(AutoPlayer, TakesOverFromAFingerLeftHoldingATile) {
     WordPuzzle puzzle(category(2), "basketball", {1280, 720});
     puzzle.program().scheduler().advance(4000);
-    const Vec2 tile = puzzle.view().tilePositionOnStage(0);
+    const Vec2 tile = puzzle.view().snapshot().tiles.at(0).centre;
     puzzle.program().pointerDown(tile);
     puzzle.program().scheduler().advanceFrames(2);
     puzzle.program().pointerMove({tile.x + 300, 150});
     puzzle.program().scheduler().advanceFrames(20);
-    ASSERT_TRUE(puzzle.view().heldPosition());
+    ASSERT_TRUE(puzzle.view().snapshot().held);
 
     EXPECT_TRUE(AutoPlayer(puzzle.program()).solve(kSolveLimitMs));
 }
 
 TEST(AutoPlayer, ClosesAnOpenMenuAndSolves) {
     WordPuzzle puzzle(category(3), "kartoffel", {1280, 720});
-    Node* button = nullptr;
-    for (const NamedControl& control : puzzle.view().controls()) {
-        if (control.name == "calloutB") button = control.node;
-    }
+    const Node* button = test_support::namedControl(puzzle.view(), "calloutB");
     ASSERT_NE(button, nullptr);
-    const Rect bounds = button->stageBounds();
-    const Vec2 centre{bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
-    puzzle.program().pointerDown(centre);
-    puzzle.program().pointerUp(centre);
+    test_support::tapOn(puzzle.program(), *button);
     puzzle.program().scheduler().advanceFrames(1);
-    ASSERT_TRUE(puzzle.view().calloutOpen());
+    ASSERT_TRUE(puzzle.view().snapshot().callout);
 
     EXPECT_TRUE(AutoPlayer(puzzle.program()).solve(kSolveLimitMs));
 }
@@ -182,8 +178,8 @@ TEST(AutoPlayer, HasNothingToSolveWithoutAPuzzle) {
 // raised tile resting on the two floor tiles beside it.
 TEST(SlotLayout, SetsOutEveryWordLengthInsideTheBoxInWordOrder) {
     for (const StageSize size : {StageSize{1280, 720}, StageSize{1024, 768}, StageSize{1920, 1080}}) {
-        const Playfield field = Playfield::ofStage(size.width, size.height);
-        const float side = field.side;
+        const PlayfieldGeometry field = PlayfieldGeometry::forStage(size.width, size.height);
+        const float side = field.tileSide;
         for (std::size_t letters = 3; letters <= 10; ++letters) {
             SCOPED_TRACE(sizeName(size) + ", " + std::to_string(letters) + " letters");
             const SlotLayout layout = SlotLayout::forWord(field, letters);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace plonkaro {
 namespace {
 
@@ -64,6 +66,41 @@ TEST(StartUp, BackInTheMenuEndsTheProgramAndStopsItsClock) {
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_TRUE(run.dumps[0]["quit"]);
     EXPECT_LT(run.dumps[0]["t"].get<double>(), 200);
+}
+
+// Once the program has asked to end, the lines that would act on it do
+// nothing, those that check the program's state still check it, and dump
+// and shot still work.
+TEST(StartUp, AfterTheProgramEndedLinesAreCheckedAndOnlyDumpAndShotAct) {
+    const test_support::TempFolder dir("ended");
+    const std::string shot = (dir / "ended.png").string();
+    const std::string ended = "back\n";
+    const auto quiet =
+        runScript(ended +
+                  "dump\ntap-on _tiereBox\npress 600 300\nmove 700 300\nrelease\ntap 10 10\nwait 500\nframes 30\n"
+                  "deactivate\nactivate\nopen Game\nset probe 99\nback\nshot " +
+                  shot + "\ndump\n");
+    ASSERT_EQ(quiet.exitStatus, 0) << quiet.stderrText;
+    ASSERT_EQ(quiet.dumps.size(), 2u);
+    EXPECT_TRUE(quiet.dumps[0]["quit"]);
+    EXPECT_EQ(quiet.dumps[1]["stack"], nlohmann::json::array({"MarvoltHomeView"})) << "no view was opened";
+    EXPECT_FALSE(quiet.dumps[1]["store"].contains("probe"));
+    EXPECT_EQ(quiet.dumps[0], quiet.dumps[1]) << "nothing changed between the two dumps";
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << "shot still writes its picture";
+
+    struct Case {
+        const char* line;
+        const char* message;
+    } checked[] = {
+        {"tap-on nothing", "line 2: no visible control 'nothing'"},
+        {"drag-tile 0 100 100", "line 2: no puzzle is shown"},
+        {"solve", "line 2: no puzzle is shown"},
+    };
+    for (const Case& c : checked) {
+        const auto run = runScript(ended + c.line + "\n");
+        EXPECT_EQ(run.exitStatus, 2) << c.line;
+        EXPECT_NE(run.stderrText.find(c.message), std::string::npos) << c.line << " -> " << run.stderrText;
+    }
 }
 
 TEST(StartUp, RatingDialogComesAtTheSeventhLaunchOnTheSameStore) {

@@ -13,7 +13,12 @@ namespace plonkaro::reliability {
 
 namespace {
 
-const std::array<const char*, 5> kViewClasses{"MarvoltHomeView", "Game", "Game2Sport", "Game3Nahrung", "Game4Staedte"};
+// The menu and every category's puzzle view.
+std::vector<std::string> viewClasses() {
+    std::vector<std::string> list{"MarvoltHomeView"};
+    for (const Category& c : categories()) list.emplace_back(c.puzzleView);
+    return list;
+}
 
 using Action = Monkey::Action;
 
@@ -166,10 +171,14 @@ void Monkey::act(RunnerProcess& runner, Action action) {
     case Action::Wait:
         runner.send("wait " + std::to_string(waitLength()));
         break;
-    case Action::Open:
-        runner.send(std::string("open ") + kViewClasses[static_cast<std::size_t>(uniform(0, 4))]);
+    case Action::Open: {
+        // The view classes in turn, so that every one is opened however
+        // many there are: a random pick could miss one in a short run.
+        static const std::vector<std::string> classes = viewClasses();
+        runner.send("open " + classes[opened_++ % classes.size()]);
         look(runner);
         break;
+    }
     case Action::DragTile: {
         const nlohmann::json d = look(runner);
         if (!isPuzzle(d) || d["tiles"].empty()) break;

@@ -86,6 +86,7 @@ private:
     long launches_ = 0;
     bool quit_ = false;
     std::set<std::string> viewsSeen_;
+    std::size_t opened_ = 0; // how many views the monkey has opened
 };
 
 // The store every monkey starts on: one category a word short of

@@ -3,8 +3,10 @@
 #include "Catalogue.h"
 #include "RunnerProcess.h"
 #include "Scenario.h"
+#include "support/RowSwipe.h"
 #include "views/StoreKeys.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace plonkaro::reliability {
@@ -12,11 +14,12 @@ namespace plonkaro::reliability {
 namespace {
 
 // The words left unsolved at the start, per category: two, one, three and
-// two, so that completion notices come early and often.
+// two, so that completion notices come early and often; a category after
+// the fourth takes the counts again from the first.
 nlohmann::json startingList(const Category& c) {
     static const std::size_t unsolved[] = {2, 1, 3, 2};
     nlohmann::json list = nlohmann::json::array();
-    const std::size_t keep = 50 - unsolved[c.number - 1];
+    const std::size_t keep = 50 - unsolved[static_cast<std::size_t>(c.number - 1) % std::size(unsolved)];
     for (std::size_t i = 1; i <= keep; ++i) list.push_back(std::string(c.words()[i]));
     return list;
 }
@@ -39,6 +42,7 @@ public:
     // From the menu into the category: through its completion notice,
     // which resets it, when the category is complete.
     void enterCategory(const Category& c) {
+        for (const std::string& line : test_support::swipeIntoView(dump(), c.boxField)) send(line);
         send(std::string("tap-on ") + c.boxField);
         nlohmann::json d = dump();
         if (d["notice"] == true) {
@@ -86,11 +90,13 @@ RecordedPlay recordLongPlay(const std::filesystem::path& startingStore, const st
     {
         RunnerProcess setup({"--store", startingStore.string()}, std::chrono::seconds(120));
         double total = 0;
+        // Per category, again from the first after the fourth.
         static const double points[] = {1000, 2000, 0, 500};
         for (const Category& c : categories()) {
+            const double p = points[static_cast<std::size_t>(c.number - 1) % std::size(points)];
             setup.send(setLine(c.solvedKey, startingList(c)));
-            setup.send(setLine(c.pointsKey, points[c.number - 1]));
-            total += points[c.number - 1];
+            setup.send(setLine(c.pointsKey, p));
+            total += p;
         }
         setup.send(setLine(keys::kTotalPoints, total));
         if (setup.finish() != 0) throw std::runtime_error("the starting store was not written: " + setup.errorText());

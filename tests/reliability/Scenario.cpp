@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "SpellingHand.h"
+#include "support/RowSwipe.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -15,7 +16,9 @@ constexpr int kHeight = 720;
 void openMenuAndCategory(RunnerProcess& runner, const Category& category, nlohmann::json* menu) {
     runner.send("open MarvoltHomeView");
     runner.send("wait 600");
-    if (menu) *menu = runner.dump();
+    const nlohmann::json shown = runner.dump();
+    if (menu) *menu = shown;
+    for (const std::string& line : test_support::swipeIntoView(shown, category.boxField, kWidth)) runner.send(line);
     runner.send("tap-on " + std::string(category.boxField));
     runner.send("wait 1600");
 }

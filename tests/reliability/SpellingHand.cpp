@@ -32,15 +32,12 @@ bool tilesSpellWord(const nlohmann::json& d) {
 }
 
 SpellingHand::SpellingHand(RunnerProcess& runner, int stageWidth, int stageHeight)
-    : runner_(runner),
-      width_(static_cast<float>(stageWidth)),
-      height_(static_cast<float>(stageHeight)),
-      scale_(static_cast<float>(stageWidth) / 1100.0f) {}
+    : runner_(runner), width_(static_cast<float>(stageWidth)), height_(static_cast<float>(stageHeight)) {}
 
-// Slots of 130 design units from the right wall leftwards: the first
-// letters fall near the left, so the right half is clear at the start.
+// Slots 1.3 tiles apart from the right wall leftwards: the first letters
+// fall near the left, so the right half is clear at the start.
 float SpellingHand::slotX(std::size_t position, std::size_t letters) const {
-    return width_ - 40 * scale_ - static_cast<float>(letters - position) * 130 * scale_;
+    return width_ - 0.4f * side_ - static_cast<float>(letters - position) * 1.3f * side_;
 }
 
 nlohmann::json SpellingHand::settle() {
@@ -66,7 +63,7 @@ bool SpellingHand::carry(std::size_t position, float targetX) {
     // Up, across, down, in small steps so that the tile follows the finger
     // without sweeping the others away.
     const float lift = 0.25f * height_;
-    const float drop = 10 + (height_ - 50) - 115 * scale_ - 60 * scale_;
+    const float drop = floor_ - 0.6f * side_;
     const float step = 12;
     auto go = [&](float x0, float y0, float x1, float y1) {
         const int n = std::max(1, static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) / step));
@@ -87,13 +84,16 @@ bool SpellingHand::carry(std::size_t position, float targetX) {
 bool SpellingHand::spell() {
     nlohmann::json d = runner_.dump();
     if (!d.contains("word") || d["word"].get<std::string>().empty()) return false;
+    // The box as the puzzle reports it, in stage pixels.
+    side_ = d.at("playfield").at("side").get<float>();
+    floor_ = d.at("playfield").at("floor").get<float>();
     const std::size_t letters = d["tiles"].size();
     for (int round = 0; round < 4; ++round) {
         for (std::size_t i = 0; i < letters; ++i) {
             d = runner_.dump();
             if (!d["result"].is_null()) return true;
             const float target = slotX(i, letters);
-            if (round > 0 && std::fabs(d["tiles"][i]["x"].get<float>() - target) < 30 * scale_) continue;
+            if (round > 0 && std::fabs(d["tiles"][i]["x"].get<float>() - target) < 0.3f * side_) continue;
             carry(i, target);
         }
         d = settle();

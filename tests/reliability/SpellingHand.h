@@ -27,7 +27,8 @@ private:
     RunnerProcess& runner_;
     float width_;
     float height_;
-    float scale_;
+    float side_ = 0;  // a tile's side
+    float floor_ = 0; // the top of the ground
 };
 
 // Whether the tiles of a puzzle dump, read left to right, spell its word.

@@ -3,6 +3,7 @@
 
 #include "Catalogue.h"
 #include "Scenario.h"
+#include "support/RowSwipe.h"
 #include "views/StoreKeys.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(CompleteLists, TenThousandWordsShowTheNoticeAndTheResetStartsAfresh) {
         EXPECT_EQ(menu["labels"][c.progressLabel], "10000 / 50");
 
         // Close first: the menu is back as it was.
+        for (const std::string& line : test_support::swipeIntoView(menu, c.boxField)) s.runner.send(line);
         json d = s.step(std::string("tap-on ") + c.boxField, 1600);
         EXPECT_EQ(d["view"], "MarvoltHomeView");
         EXPECT_TRUE(d["notice"]);

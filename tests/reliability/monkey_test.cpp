@@ -4,6 +4,7 @@
 
 #include "Monkey.h"
 #include "StoreInvariants.h"
+#include "views/Category.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,9 @@ void playMonkey(const StageSize& size, std::uint64_t seed, long events) {
     std::cout << "monkey " << name << ": " << monkey.sent() << " events, " << monkey.launches() << " launches, "
               << monkey.solves() << " words spelled\n";
     // The run reached every view, so every view had its share of the events.
-    for (const char* view : {"MarvoltHomeView", "Game", "Game2Sport", "Game3Nahrung", "Game4Staedte"}) {
-        EXPECT_TRUE(monkey.viewsSeen().count(view)) << view << " was never shown";
-    }
+    std::vector<std::string> views{"MarvoltHomeView"};
+    for (const Category& c : categories()) views.emplace_back(c.puzzleView);
+    for (const std::string& view : views) EXPECT_TRUE(monkey.viewsSeen().count(view)) << view << " was never shown";
 }
 
 class MonkeyRun : public ::testing::TestWithParam<StageSize> {};

@@ -27,12 +27,12 @@ TEST_F(RestingTiles, ATileLetGoJustAboveTheFloorFallsAsleep) {
             openPuzzle(category(1), "kuh");
             frames(1);
             PuzzleView& v = view();
-            const float s = static_cast<float>(v._scaleFactor);
-            const float side = 100 * s / 30, groundTop = (v.SWF_HEIGHT - 115 * s) / 30;
+            const PlayfieldGeometry box = v.snapshot().geometry;
+            const float side = box.tileSide / Playfield::worldScale, groundTop = box.floor / Playfield::worldScale;
             // The other tiles lie asleep at the left; the one under test
             // stands alone in the middle of the box.
-            for (std::size_t i = 0; i < v.my_array2.size(); ++i) {
-                b2Body* tile = v.my_array2[i];
+            for (std::size_t i = 0; i < v.playfield().tileCount(); ++i) {
+                b2Body* tile = v.playfield().tileBody(i);
                 const bool dropped = i == 1;
                 const float x = dropped ? 20.0f : side * (0.55f + 1.05f * static_cast<float>(i));
                 const float y = groundTop - side / 2 - (dropped ? static_cast<float>(height) / 30 : 0);
@@ -42,8 +42,8 @@ TEST_F(RestingTiles, ATileLetGoJustAboveTheFloorFallsAsleep) {
                 tile->SetAwake(dropped);
             }
             wait(20000);
-            EXPECT_FALSE(view().my_array2[1]->IsAwake())
-                << "still moving at " << view().my_array2[1]->GetLinearVelocity().y << " m/s";
+            EXPECT_FALSE(view().playfield().tileBody(1)->IsAwake())
+                << "still moving at " << view().playfield().tileBody(1)->GetLinearVelocity().y << " m/s";
             p->backKey();
             wait(1000);
         }

@@ -267,10 +267,16 @@ std::vector<KeyCase> keyCases() {
 }
 
 // The word each category's puzzle is made to pick when the case is not
-// about its solved list.
-const char* shortWord(int category) {
+// about its solved list: for a category after the fourth, the first of its
+// shortest words.
+std::string shortWord(const Category& c) {
     static const char* words[] = {"kuh", "ski", "brot", "ulm"};
-    return words[category - 1];
+    if (static_cast<std::size_t>(c.number) <= std::size(words)) return words[c.number - 1];
+    std::string_view shortest = c.words()[1];
+    for (std::string_view w : c.words()) {
+        if (w.size() < shortest.size()) shortest = w;
+    }
+    return std::string(shortest);
 }
 
 bool isSolvedListKey(const std::string& key) {
@@ -299,7 +305,7 @@ TEST_P(WrongKinds, MenuAndPuzzleReadTheValueAndTouchNoOtherKey) {
     if (isSolvedListKey(key)) {
         seed = seedForShortFirstWord(c);
     } else {
-        prepared.push_back({c.solvedKey, allWordsBut(c, shortWord(c.number))});
+        prepared.push_back({c.solvedKey, allWordsBut(c, shortWord(c))});
     }
     for (const Entry entry : {Entry::ThroughTheMenu, Entry::Directly}) {
         const bool throughMenu = entry == Entry::ThroughTheMenu;

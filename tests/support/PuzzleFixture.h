@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Taps.h"
 #include "TestProgram.h"
 
 #include "views/StoreKeys.h"
@@ -12,10 +13,11 @@ namespace plonkaro::test_support {
 
 // Lays the tiles side by side on the floor in word order, at rest.
 inline void layWordOnFloor(PuzzleView& v) {
-    const float s = static_cast<float>(v._scaleFactor);
-    const float side = 100 * s / 30, groundTop = (v.SWF_HEIGHT - 115 * s) / 30;
-    for (std::size_t i = 0; i < v.my_array2.size(); ++i) {
-        b2Body* tile = v.my_array2[i];
+    const PlayfieldGeometry box = v.snapshot().geometry;
+    const float side = box.tileSide / Playfield::worldScale, groundTop = box.floor / Playfield::worldScale;
+    Playfield& field = v.playfield();
+    for (std::size_t i = 0; i < field.tileCount(); ++i) {
+        b2Body* tile = field.tileBody(i);
         tile->SetTransform({side * (0.55f + 1.05f * static_cast<float>(i)), groundTop - side / 2}, 0);
         tile->SetLinearVelocity({0, 0});
         tile->SetAngularVelocity(0);
@@ -43,20 +45,18 @@ protected:
 
     // Swaps two tiles' places (a broken order).
     void swapTiles(std::size_t a, std::size_t b) {
-        PuzzleView& v = view();
-        const b2Vec2 pa = v.my_array2[a]->GetPosition(), pb = v.my_array2[b]->GetPosition();
-        v.my_array2[a]->SetTransform(pb, 0);
-        v.my_array2[b]->SetTransform(pa, 0);
+        Playfield& field = view().playfield();
+        const b2Vec2 pa = field.tileBody(a)->GetPosition(), pb = field.tileBody(b)->GetPosition();
+        field.tileBody(a)->SetTransform(pb, 0);
+        field.tileBody(b)->SetTransform(pa, 0);
     }
+
+    PuzzleSnapshot shot() { return view().snapshot(); }
+    b2Body* body(std::size_t position) { return view().playfield().tileBody(position); }
 
     void frames(int n) { p->scheduler().advanceFrames(n); }
     void wait(double ms) { p.wait(ms); }
-    void tapOn(const Node& node) {
-        const Rect r = node.stageBounds();
-        const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-        p->pointerDown(c);
-        p->pointerUp(c);
-    }
+    void tapOn(const Node& node) { test_support::tapOn(p.program(), node); }
 
     TestProgram p;
 };

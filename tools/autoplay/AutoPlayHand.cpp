@@ -64,13 +64,13 @@ Hand::Hand(Program& program, PuzzleView& view, double deadlineMs, std::ostream* 
     : program_(program),
       view_(view),
       sight_(view),
-      field_(Playfield::ofStage(program.stage().width(), program.stage().height())),
+      field_(view.snapshot().geometry),
       deadline_(deadlineMs),
       trace_(trace) {}
 
 bool Hand::viewStillActive() const { return program_.navigator().activeView() == &view_; }
 
-bool Hand::resultShown() const { return viewStillActive() && view_.result().has_value(); }
+bool Hand::resultShown() const { return viewStillActive() && view_.snapshot().result.has_value(); }
 
 bool Hand::expired() const { return program_.scheduler().now() + Scheduler::kFrameMs > deadline_ + 1e-6; }
 
@@ -102,7 +102,7 @@ void Hand::tapAside() {
     release();
     // The top right corner of the box, away from the menu: a press and a
     // release within one frame hold no tile.
-    const Vec2 point = sight_.toStage({field_.right - 0.1f * field_.side, field_.ceiling + 0.1f * field_.side});
+    const Vec2 point = sight_.toStage({field_.right - 0.1f * field_.tileSide, field_.ceiling + 0.1f * field_.tileSide});
     program_.pointerDown(point);
     program_.pointerUp(point);
 }
@@ -173,9 +173,9 @@ std::optional<Hand::Grip> Hand::chooseGrip(const SeenTile& tile) const {
     // swing more, so they are only for tiles whose top lies under the menu
     // button.
     for (const float depth : {kGripDepth, 0.3f, 0.2f, 0.1f}) {
-        const Vec2 local = rotated({-kLevelGripLeft, -depth * field_.side}, tile.tilt());
+        const Vec2 local = rotated({-kLevelGripLeft, -depth * field_.tileSide}, tile.tilt());
         const Vec2 point{tile.centre.x + local.x, tile.centre.y + local.y};
-        if (!underMenuButton(point)) return Grip{point, depth * field_.side};
+        if (!underMenuButton(point)) return Grip{point, depth * field_.tileSide};
     }
     return std::nullopt;
 }
@@ -184,7 +184,7 @@ Hand::Carry Hand::nudgeFromUnderButton(const SeenTile& start) {
     // Take the tile by a part clear of the button, the lowest there is, and
     // pull it out to the right; it falls onto whatever lies there and can
     // then be taken properly.
-    const float side = field_.side;
+    const float side = field_.tileSide;
     std::optional<Vec2> hold;
     for (const float down : {0.4f, 0.2f, 0.0f, -0.2f, -0.4f}) {
         for (const float right : {0.4f, 0.2f, 0.0f, -0.2f, -0.4f}) {
@@ -207,11 +207,11 @@ bool Hand::holds(const SeenTile& taken, Vec2 grip) const {
     const SeenTile now = tile(taken.position);
     const Vec2 offset = rotated({grip.x - taken.centre.x, grip.y - taken.centre.y}, now.rotation - taken.rotation);
     const Vec2 gripped{now.centre.x + offset.x, now.centre.y + offset.y};
-    return std::hypot(gripped.x - finger_.x, gripped.y - finger_.y) < 0.25f * field_.side;
+    return std::hypot(gripped.x - finger_.x, gripped.y - finger_.y) < 0.25f * field_.tileSide;
 }
 
 Hand::Carry Hand::carry(std::size_t position, float targetX, float surfaceY) {
-    const float side = field_.side;
+    const float side = field_.tileSide;
     const SeenTile start = tile(position);
     const std::optional<Grip> grip = chooseGrip(start);
     if (!grip) return nudgeFromUnderButton(start);
@@ -289,14 +289,14 @@ bool Hand::steer(std::size_t position, float targetX, int maxFrames) {
         still = stoodStill(last, now) ? still + 1 : 0;
         last = now;
         const float error = targetX - now.centre.x;
-        if (std::fabs(error) < kSteerWithin * field_.side && still >= 2) break;
+        if (std::fabs(error) < kSteerWithin * field_.tileSide && still >= 2) break;
         if (still >= 1) moveFinger({finger_.x + kSteerGain * error, finger_.y});
     }
     return true;
 }
 
 float Hand::releaseHeight(std::size_t position, float targetX, float surfaceY, float slant) const {
-    const float side = field_.side;
+    const float side = field_.tileSide;
     const float clearance = 0.06f * side;
     float bottom = surfaceY - clearance;
     const float left = targetX - side / 2;

@@ -44,7 +44,7 @@ public:
     bool resultShown() const;
     bool expired() const;
     const Sight& sight() const { return sight_; }
-    const Playfield& field() const { return field_; }
+    const PlayfieldGeometry& field() const { return field_; }
 
 private:
     // Moves the finger to a tile layer point over the given time with a
@@ -81,7 +81,7 @@ private:
     Program& program_;
     PuzzleView& view_;
     Sight sight_;
-    Playfield field_;
+    PlayfieldGeometry field_;
     double deadline_;
     std::ostream* trace_;
     Vec2 finger_{}; // tile layer pixels

@@ -20,15 +20,15 @@ bool contains(const Tiles& tiles, std::size_t t) { return std::find(tiles.begin(
 // be set down.
 class Board {
 public:
-    Board(const Playfield& field, const std::string& word, const std::vector<SeenTile>& tiles,
+    Board(const PlayfieldGeometry& field, const std::string& word, const std::vector<SeenTile>& tiles,
           const std::set<std::size_t>& avoid)
         : field_(field),
           word_(word),
           tiles_(tiles),
           avoid_(avoid),
           layout_(SlotLayout::forWord(field, word.size())),
-          side_(field.side),
-          margin_(0.08f * field.side) {
+          side_(field.tileSide),
+          margin_(0.08f * field.tileSide) {
         goodTileIn_.assign(word.size(), kNone);
         goodSlotOf_.assign(tiles.size(), kNone);
         // Floor slots first: a raised slot is good only on good supports.
@@ -342,7 +342,7 @@ private:
         return std::nullopt;
     }
 
-    const Playfield& field_;
+    const PlayfieldGeometry& field_;
     const std::string& word_;
     const std::vector<SeenTile>& tiles_;
     const std::set<std::size_t>& avoid_;
@@ -366,8 +366,8 @@ bool spellsWord(const std::string& word, std::vector<SeenTile> tiles) {
     return true;
 }
 
-std::optional<PlannedMove> planMove(const Playfield& field, const std::string& word, const std::vector<SeenTile>& tiles,
-                                    const std::set<std::size_t>& avoid) {
+std::optional<PlannedMove> planMove(const PlayfieldGeometry& field, const std::string& word,
+                                    const std::vector<SeenTile>& tiles, const std::set<std::size_t>& avoid) {
     if (tiles.size() != word.size() || tiles.empty()) return std::nullopt;
     return Board(field, word, tiles, avoid).plan();
 }

@@ -25,8 +25,8 @@ struct PlannedMove {
 // letter, else clear a slot's way or uncover a tile that is needed by
 // setting a tile down elsewhere. Tiles in `avoid` (word positions) are not
 // taken. Nothing when every slot holds its letter or no carry is possible.
-std::optional<PlannedMove> planMove(const Playfield& field, const std::string& word, const std::vector<SeenTile>& tiles,
-                                    const std::set<std::size_t>& avoid = {});
+std::optional<PlannedMove> planMove(const PlayfieldGeometry& field, const std::string& word,
+                                    const std::vector<SeenTile>& tiles, const std::set<std::size_t>& avoid = {});
 
 // Whether the tiles, read left to right by their centres, spell the word.
 bool spellsWord(const std::string& word, std::vector<SeenTile> tiles);

@@ -1,6 +1,7 @@
 #include "AutoPlaySight.h"
 
 #include "views/PuzzleView.h"
+#include "views/userData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,30 +18,18 @@ float SeenTile::tilt() const {
     return t - 45.0f;
 }
 
-Playfield Playfield::ofStage(int stageWidth, int stageHeight) {
-    const float s = static_cast<float>(stageWidth) / 1100.0f;
-    const float halfWidth = static_cast<float>(stageWidth / 2);
-    const float height = static_cast<float>(stageHeight - 50);
-    Playfield field;
-    field.side = 100 * s;
-    field.left = 0;
-    field.right = 2 * halfWidth - 30 * s;
-    field.ceiling = 3;
-    field.floor = height - 115 * s;
-    return field;
-}
-
 Sight::Sight(PuzzleView& view) : view_(view) {}
 
 std::vector<SeenTile> Sight::tiles() const {
     std::vector<SeenTile> seen;
-    const float halfSide = Playfield::ofStage(view_.stageWidth(), view_.stageHeight()).side / 2;
-    for (std::size_t i = 0; i < view_.my_array4.size(); ++i) {
-        const Node* sprite = view_.tileSprite(i);
+    const PuzzleSnapshot shot = view_.snapshot();
+    const float halfSide = shot.geometry.tileSide / 2;
+    for (std::size_t i = 0; i < shot.tiles.size(); ++i) {
+        const Node* sprite = shot.tiles[i].sprite;
         if (!sprite) return {};
         SeenTile tile;
         tile.position = i;
-        tile.letter = view_.my_array4[i].empty() ? '?' : view_.my_array4[i][0];
+        tile.letter = shot.tiles[i].letter.empty() ? '?' : shot.tiles[i].letter[0];
         tile.centre = {sprite->x, sprite->y};
         tile.rotation = sprite->rotation;
         const float t = tile.tilt() * kDegrees;
@@ -60,11 +49,12 @@ std::string Sight::readLeftToRight() const {
 }
 
 Vec2 Sight::toStage(Vec2 layerPoint) const {
-    if (const Node* sprite = view_.tileSprite(0); sprite && sprite->parent()) {
-        return sprite->parent()->localToGlobal(layerPoint);
+    const PuzzleSnapshot shot = view_.snapshot();
+    if (!shot.tiles.empty() && shot.tiles[0].sprite && shot.tiles[0].sprite->parent()) {
+        return shot.tiles[0].sprite->parent()->localToGlobal(layerPoint);
     }
-    // The tile layer lies 10 pixels right of and below the view's origin.
-    return view_.localToGlobal({layerPoint.x + 10, layerPoint.y + 10});
+    return view_.localToGlobal(
+        {layerPoint.x + PlayfieldGeometry::kLayerOffset, layerPoint.y + PlayfieldGeometry::kLayerOffset});
 }
 
 std::optional<Rect> Sight::menuButton() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry/Geometry.h"
+#include "views/PlayfieldGeometry.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,18 +27,6 @@ struct SeenTile {
     // The square looks the same turned by 90 degrees: its tilt from the
     // nearest upright pose, in [-45, 45).
     float tilt() const;
-};
-
-// The walled box of the puzzle, worked out from the stage size the way the
-// puzzle lays it out, in tile layer pixels.
-struct Playfield {
-    float side = 0; // a tile's side
-    float left = 0; // inner faces of the walls
-    float right = 0;
-    float ceiling = 0; // lower face of the ceiling
-    float floor = 0;   // top of the ground
-
-    static Playfield ofStage(int stageWidth, int stageHeight);
 };
 
 // What is on the screen of a running puzzle: the tiles where they are

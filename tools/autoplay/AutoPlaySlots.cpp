@@ -4,10 +4,10 @@
 
 namespace plonkaro {
 
-SlotLayout SlotLayout::forWord(const Playfield& field, std::size_t letters) {
+SlotLayout SlotLayout::forWord(const PlayfieldGeometry& field, std::size_t letters) {
     SlotLayout layout;
     if (letters == 0) return layout;
-    const float side = field.side;
+    const float side = field.tileSide;
     const float width = field.right - field.left;
     const float n = static_cast<float>(letters);
     // One row with even gaps of at most half a side, when that leaves a

@@ -24,7 +24,7 @@ struct SlotLayout {
     };
     std::vector<Slot> slots;
 
-    static SlotLayout forWord(const Playfield& field, std::size_t letters);
+    static SlotLayout forWord(const PlayfieldGeometry& field, std::size_t letters);
 };
 
 } // namespace plonkaro

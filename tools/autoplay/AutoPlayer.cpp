@@ -40,21 +40,21 @@ bool AutoPlayer::solve(double maxMs) {
     }
     auto* view = dynamic_cast<PuzzleView*>(program_.navigator().activeView());
     if (!view) return false;
-    if (view->result()) return true;
-    const std::string word = view->my_str;
+    if (view->snapshot().result) return true;
+    const std::string word = view->snapshot().word;
     if (word.empty()) return false; // the category is complete: no puzzle
     Hand hand(program_, *view, deadline, trace_);
     const auto stillHere = [&] { return program_.navigator().activeView() == view; };
     const auto giveUp = [&] {
         hand.release();
-        if (stillHere() && !view->result() && clock.now() < deadline) clock.advance(deadline - clock.now());
-        return stillHere() && view->result().has_value();
+        if (stillHere() && !view->snapshot().result && clock.now() < deadline) clock.advance(deadline - clock.now());
+        return stillHere() && view->snapshot().result.has_value();
     };
 
     // A finger left down is lifted, an open menu closed, and the tiles are
     // let fall into the box.
     hand.release();
-    if (view->calloutOpen()) hand.tapAside();
+    if (view->snapshot().callout) hand.tapAside();
     if (!hand.waitForCalm(kFallFrames)) return giveUp();
 
     // Tiles the finger failed to take, and where they were then: left alone
@@ -66,7 +66,7 @@ bool AutoPlayer::solve(double maxMs) {
     while (true) {
         if (hand.resultShown()) return true;
         if (hand.expired() || !stillHere()) return giveUp();
-        if (view->calloutOpen()) hand.tapAside();
+        if (view->snapshot().callout) hand.tapAside();
         const std::vector<SeenTile> tiles = hand.sight().tiles();
         if (!impatient && spellsWord(word, tiles)) {
             // Hands off until the puzzle notices. If a tile slides out of
@@ -75,7 +75,7 @@ bool AutoPlayer::solve(double maxMs) {
             // sets the tiles out in their slots after all.
             int waited = 0;
             while (hand.frame()) {
-                if (view->badgeVisible()) {
+                if (view->snapshot().badge) {
                     waited = 0;
                 } else if (!spellsWord(word, hand.sight().tiles())) {
                     break;
@@ -90,7 +90,7 @@ bool AutoPlayer::solve(double maxMs) {
         std::set<std::size_t> avoid;
         for (auto it = missed.begin(); it != missed.end();) {
             const Vec2 now = tiles.at(it->first).centre;
-            if (std::hypot(now.x - it->second.x, now.y - it->second.y) > 0.2f * hand.field().side) {
+            if (std::hypot(now.x - it->second.x, now.y - it->second.y) > 0.2f * hand.field().tileSide) {
                 it = missed.erase(it);
             } else {
                 avoid.insert(it->first);
@@ -102,7 +102,7 @@ bool AutoPlayer::solve(double maxMs) {
         // could shuttle it between two places for ever.
         const auto shuttles = [&](const PlannedMove& m) {
             if (m.toItsSlot) return false;
-            const float side = hand.field().side;
+            const float side = hand.field().tileSide;
             return std::any_of(recentlyPutAside.begin(), recentlyPutAside.end(), [&](const SeenTile& before) {
                 return before.position == m.position && std::fabs(before.centre.x - m.targetX) < 0.5f * side &&
                        std::fabs(before.bottom() - m.surfaceY) < 0.5f * side;

@@ -7,23 +7,6 @@
 // left, where no slot is.
 import { brief } from './game.mjs';
 
-// The box of a puzzle in stage pixels, as the puzzle view lays it out from
-// the stage's size; the tiles' reported positions are 10 pixels right of
-// and below the physics layer's own.
-export function playfield(stage) {
-  const halfWidth = Math.floor(stage.width / 2);
-  const height = Math.floor(stage.height) - 50;
-  const scale = stage.width / 1100;
-  const side = 100 * scale;
-  return {
-    side,
-    left: 10,
-    right: 2 * halfWidth - 30 * scale + 10,
-    ceiling: 13,
-    floor: height - 115 * scale + 10,
-  };
-}
-
 // Slots as far apart as the box allows, up to 1.6 tiles, ending near the
 // right wall; whatever room is left on the left is for tiles set aside.
 export function slotsFor(field, letters) {
@@ -56,11 +39,13 @@ export class Planner {
   async solve({ timeout = 90000 } = {}) {
     const game = this.game_;
     const end = Date.now() + timeout;
-    const field = playfield(await game.stage());
     const toClient = await game.mapping();
-    let state = await game.waitFor((s) => s.word && s.tiles && s.tiles.length === s.word.length, {
+    let state = await game.waitFor((s) => s.word && s.tiles && s.tiles.length === s.word.length && s.playfield, {
       what: 'the tiles of a word',
     });
+    // The box in stage pixels, as the puzzle reports it: a tile's side, the
+    // walls' inner faces, the ceiling's lower face and the top of the ground.
+    const field = state.playfield;
     const slots = slotsFor(field, state.word.length);
     this.log_(`solving "${state.word}" with slots at ${slots.map(Math.round).join(', ')}, tile ${Math.round(field.side)} px`);
     const inPlace = (tile, j) =>

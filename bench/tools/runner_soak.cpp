@@ -23,10 +23,10 @@
 //   RESULT <label> jingles <value>
 
 #include "ChildProcess.h"
+#include "support/RowSwipe.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -39,9 +39,6 @@ namespace {
 
 using plonkaro::bench::ChildProcess;
 using Json = nlohmann::json;
-
-constexpr std::array<const char*, 4> kBoxes{"_tiereBox", "_sportBox", "_nahrungBox", "_staedteBox"};
-constexpr int kWordsPerCategory = 50;
 
 class Soak {
 public:
@@ -127,11 +124,18 @@ int main(int argc, char** argv) {
 
     try {
         Soak soak(runner, seed);
-        int category = 0, solvedHere = 0;
+        // The categories in the menu's order, as the program reports them:
+        // their boxes are tapped in turn, each until its words run out.
+        const Json categories = soak.dump()["categories"];
+        if (categories.empty()) throw std::runtime_error("the runner reports no categories");
+        std::size_t category = 0;
+        std::size_t solvedHere = 0;
         bool atMenu = true;
         for (int n = 1; n <= puzzles; ++n) {
             if (atMenu) {
-                soak.send(std::string("tap-on ") + kBoxes[static_cast<std::size_t>(category)]);
+                const std::string box = categories[category]["box"];
+                for (const std::string& line : plonkaro::test_support::swipeIntoView(soak.dump(), box)) soak.send(line);
+                soak.send("tap-on " + box);
                 soak.send("wait 1500");
                 atMenu = false;
             }
@@ -146,12 +150,12 @@ int main(int argc, char** argv) {
             }
             soak.send("tap-on _tryagain");
             soak.send("wait 500");
-            if (solvedHere == kWordsPerCategory) {
+            if (solvedHere == categories[category]["words"].size()) {
                 // The next puzzle of a finished category is its notice.
                 soak.send("tap-on img4");
                 soak.send("wait 500");
                 solvedHere = 0;
-                category = (category + 1) % static_cast<int>(kBoxes.size());
+                category = (category + 1) % categories.size();
                 atMenu = true;
             }
         }

@@ -1,5 +1,6 @@
 #include "Dump.h"
 
+#include "CategoriesDump.h"
 #include "ShownText.h"
 #include "app/SavingNotice.h"
 
@@ -61,34 +62,44 @@ Json labelsJson(const std::vector<std::pair<std::string, const Label*>>& labels)
     return out;
 }
 
-void addPuzzle(Json& out, Program& program, PuzzleView& puzzle) {
-    out["word"] = puzzle.my_str;
+// The box of the puzzle in stage pixels: the tile layer's pixels moved by
+// where the layer lies on the stage.
+Json playfieldJson(const PuzzleSnapshot& shot) {
+    const PlayfieldGeometry& g = shot.geometry;
+    const Vec2 o = shot.layerOrigin;
+    return {{"side", g.tileSide},
+            {"left", g.left + o.x},
+            {"right", g.right + o.x},
+            {"ceiling", g.ceiling + o.y},
+            {"floor", g.floor + o.y}};
+}
+
+void addPuzzle(Json& out, Program& program, const PuzzleSnapshot& shot) {
+    out["word"] = shot.word;
     Json tiles = Json::array();
-    for (std::size_t i = 0; i < puzzle.my_array2.size(); ++i) {
-        const b2Body* body = puzzle.my_array2[i];
-        const Vec2 centre = puzzle.tilePositionOnStage(i);
-        tiles.push_back({{"letter", puzzle.my_array4[i]},
-                         {"x", centre.x},
-                         {"y", centre.y},
-                         {"angle", body->GetAngle() * 180.0 / 3.14159265358979323846},
-                         {"awake", body->IsAwake()}});
+    for (const PuzzleSnapshot::Tile& tile : shot.tiles) {
+        tiles.push_back({{"letter", tile.letter},
+                         {"x", tile.centre.x},
+                         {"y", tile.centre.y},
+                         {"angle", tile.angle},
+                         {"awake", tile.awake}});
     }
     out["tiles"] = tiles;
+    out["playfield"] = playfieldJson(shot);
     out["finger"] = program.stage().pointerIsDown() ? "down" : "up";
-    const std::optional<std::size_t> held = puzzle.heldPosition();
-    out["held"] = held ? Json(*held) : Json(nullptr);
-    out["zeit"] = puzzle.zeit;
-    out["badge"] = puzzle.badgeVisible();
-    out["successTimer"] = puzzle.successTimerRunning();
-    if (const auto& r = puzzle.result()) {
+    out["held"] = shot.held ? Json(*shot.held) : Json(nullptr);
+    out["zeit"] = shot.zeit;
+    out["badge"] = shot.badge;
+    out["successTimer"] = shot.successTimer;
+    if (const auto& r = shot.result) {
         out["result"] = {{"text", r->text}, {"stars", r->stars}, {"record", r->record}};
     } else {
         out["result"] = nullptr;
     }
-    out["buttons"] = puzzle.resultButtonsShown();
-    out["callout"] = puzzle.calloutOpen();
-    out["notice"] = puzzle.noticeShown();
-    out["labels"] = labelsJson(puzzle.labels());
+    out["buttons"] = shot.resultButtons;
+    out["callout"] = shot.callout;
+    out["notice"] = shot.notice;
+    out["labels"] = labelsJson(shot.labels);
     out["loading"] = false;
 }
 
@@ -151,8 +162,9 @@ Json dump(Program& program, const DeviceRequests& device, std::uint64_t seed) {
         {"controls", controlsJson(program)},
         // The store's lines across the top, as the player reads them.
         {"storeNotices", program.savingNotice().linesShown()},
+        {"categories", categoriesJson()},
     };
-    if (auto* puzzle = dynamic_cast<PuzzleView*>(top)) addPuzzle(out, program, *puzzle);
+    if (auto* puzzle = dynamic_cast<PuzzleView*>(top)) addPuzzle(out, program, puzzle->snapshot());
     if (auto* home = dynamic_cast<MarvoltHomeView*>(top)) addHome(out, *home);
     return out;
 }

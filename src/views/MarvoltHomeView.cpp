@@ -18,22 +18,7 @@ namespace plonkaro {
 
 namespace {
 
-using TapHandler = void (MarvoltHomeView::*)(PointerEvent&);
-using TimerHandler = void (MarvoltHomeView::*)();
-
-// Per category 1 to 4: the tap on box or progress text, the end of the
-// loading second, and forward on the completion notice.
-constexpr std::array<TapHandler, 4> kTapHandlers{
-    &MarvoltHomeView::button1_clickHandler, &MarvoltHomeView::button2_clickHandler,
-    &MarvoltHomeView::button5_clickHandler, &MarvoltHomeView::button6_clickHandler};
-constexpr std::array<TimerHandler, 4> kLoadingHandlers{&MarvoltHomeView::loadLevels, &MarvoltHomeView::loadLevels3,
-                                                       &MarvoltHomeView::loadLevels5, &MarvoltHomeView::loadLevels7};
-constexpr std::array<TapHandler, 4> kForwardHandlers{&MarvoltHomeView::loadLevels2, &MarvoltHomeView::loadLevels4,
-                                                     &MarvoltHomeView::loadLevels6, &MarvoltHomeView::loadLevels8};
-
 constexpr double kLoadingMs = 1000;
-
-std::size_t at(int category) { return static_cast<std::size_t>(category - 1); }
 
 } // namespace
 
@@ -43,6 +28,9 @@ MarvoltHomeView::MarvoltHomeView(ViewContext& context)
     actionBarVisible = false;
     destructionPolicy = DestructionPolicy::Auto;
     setBackgroundColor(0x1A1A1A);
+    for (const Category& c : categories()) handlers_.push_back(std::make_unique<CategoryHandlers>(*this, c));
+    boxes_.resize(categories().size());
+    progress_.resize(categories().size());
 
     // The layout's content, beneath everything the set-up adds.
     const float s = static_cast<float>(stageHeight()) / design::kMenuDesignHeight;
@@ -97,28 +85,24 @@ void writeMenuDefaults(Store& store) {
 } // namespace
 
 void MarvoltHomeView::view1_creationCompleteHandler() {
-    Store& store = context_.store;
     // The labels show what the store holds once the defaults are written.
-    store.update(writeMenuDefaults);
+    context_.store.update(writeMenuDefaults);
+    _scaleFactor = static_cast<float>(context_.stage.height()) / design::kMenuDesignHeight;
+    addTotals();
+    addBoxes();
+    addRow();
+}
+
+// The points badge in containerEndResult and the total beside it.
+void MarvoltHomeView::addTotals() {
+    const float s = _scaleFactor;
     containerEndResult = make<Container>();
     containerEndResult->name = "containerEndResult";
     addChild(containerEndResult);
-    const float s = static_cast<float>(context_.stage.height()) / design::kMenuDesignHeight;
-    _scaleFactor = s;
-
-    for (const Category& c : categories()) {
-        auto label = make<Label>(context_.text);
-        label->name = c.progressLabel;
-        label->setFontSize(42 * s);
-        label->setBold(true);
-        label->setAlign(TextAlign::Center);
-        label->setColor({c.color, 1});
-        progress(c.number) = label;
-    }
 
     lblPunkte = make<Label>(context_.text);
     lblPunkte->name = "lblPunkte";
-    const std::optional<Json> total = store.read(keys::kTotalPoints);
+    const std::optional<Json> total = context_.store.read(keys::kTotalPoints);
     const std::optional<double> totalValue = isSet(total) ? readInt(total) : std::nullopt;
     lblPunkte->setText(totalValue ? formatWhole(*totalValue) : "0");
 
@@ -135,48 +119,70 @@ void MarvoltHomeView::view1_creationCompleteHandler() {
     lblPunkte->setPosition(punkteScore->x + 76 * s, punkteScore->y + punkteScore->height() / 1.7f);
     lblPunkte->setMaxWidth(static_cast<float>(stageWidth()) - lblPunkte->x);
     addChild(lblPunkte);
+}
 
-    auto makeBox = [&](const Category& c, const char* picture, float px) {
-        auto image = make<Image>(context_.pictures.get(picture));
-        image->name = c.boxField;
-        image->setScale(s - 0.3f);
-        image->setPosition(px, 150 * s);
-        image->tapped.bind(this, kTapHandlers[at(c.number)]);
-        return image;
-    };
-    // Each box stands 30·s to the right of the one before it.
-    auto xAfter = [&](int number) {
-        if (number == 1) return 15 * s;
-        const Image& before = *box(number - 1);
-        return before.x + before.width() + 30 * s;
-    };
-    for (const Category& c : categories()) box(c.number) = makeBox(c, c.boxPicture, xAfter(c.number));
+std::shared_ptr<Image> MarvoltHomeView::makeBox(const Category& c, const char* picture, float px) {
+    auto image = make<Image>(context_.pictures.get(picture));
+    image->name = c.boxField;
+    image->setScale(_scaleFactor - 0.3f);
+    image->setPosition(px, 150 * _scaleFactor);
+    image->tapped.bind(&handlers(c), &CategoryHandlers::clickHandler);
+    return image;
+}
+
+float MarvoltHomeView::xAfter(const Category& c) const {
+    const float s = _scaleFactor;
+    if (at(c) == 0) return 15 * s;
+    const Image& before = *boxes_[at(c) - 1];
+    return before.x + before.width() + 30 * s;
+}
+
+// Each category's box and its progress text across it; a finished
+// category's box is drawn in its solved picture.
+void MarvoltHomeView::addBoxes() {
+    const float s = _scaleFactor;
+    for (const Category& c : categories()) {
+        auto label = make<Label>(context_.text);
+        label->name = c.progressLabel;
+        label->setFontSize(42 * s);
+        label->setBold(true);
+        label->setAlign(TextAlign::Center);
+        label->setColor({c.color, 1});
+        progress(c) = label;
+    }
+    for (const Category& c : categories()) box(c) = makeBox(c, c.boxPicture, xAfter(c));
 
     for (const Category& c : categories()) {
-        Label& label = *progress(c.number);
-        Image& plain = *box(c.number);
+        Label& label = *progress(c);
+        Image& plain = *box(c);
         label.setPosition(plain.x, plain.y + plain.height() / 2);
         label.setTextWidth(plain.width());
-        label.tapped.bind(this, kTapHandlers[at(c.number)]);
+        label.tapped.bind(&handlers(c), &CategoryHandlers::clickHandler);
         // A value that is not a list of words counts as no progress.
-        if (const auto solved = readTextList(store.read(c.solvedKey))) {
+        if (const auto solved = readTextList(context_.store.read(c.solvedKey))) {
             label.setText(std::to_string(solved->size()) + " / 50");
-            if (isSolvedListComplete(*solved)) box(c.number) = makeBox(c, c.solvedBoxPicture, xAfter(c.number));
+            if (isSolvedListComplete(*solved)) box(c) = makeBox(c, c.solvedBoxPicture, xAfter(c));
         } else {
             label.setText("0 / 50");
         }
     }
+}
 
-    // Cities first, animals last: the animals box lies on top where boxes overlap.
+// The boxes and their texts in grouper, scrolled sideways.
+void MarvoltHomeView::addRow() {
+    const float s = _scaleFactor;
+    // The last box first, the first last: the first box lies on top where
+    // boxes overlap.
     auto row = make<Container>();
-    for (int n = 4; n >= 1; --n) row->addChild(box(n));
+    for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) row->addChild(*it);
     grouper = make<Container>();
     grouper->name = "grouper";
     grouper->addChild(row);
-    for (int n = 1; n <= 4; ++n) grouper->addChild(progress(n));
-    const Image& cities = *box(4);
+    for (const auto& label : progress_) grouper->addChild(label);
+    // The scrolling ends 110·s past the right edge of the last box.
+    const Image& last = *boxes_.back();
     auto end = make<Spacer>(10 * s, 1);
-    end->setPosition(cities.x + cities.width() + 100 * s, 0);
+    end->setPosition(last.x + last.width() + 100 * s, 0);
     grouper->addChild(end);
 
     scroller_ = make<Scroller>(context_.scheduler, static_cast<float>(stageWidth()), static_cast<float>(stageHeight()));
@@ -190,25 +196,16 @@ void MarvoltHomeView::callout3_clickHandler(PointerEvent&) { context_.system.ope
 // The back key in the menu ends the program at once, whatever the stack holds.
 void MarvoltHomeView::view1_viewDeactivateHandler(BackKeyEvent&) { context_.system.quit(); }
 
-void MarvoltHomeView::button1_clickHandler(PointerEvent&) { tap(1); }
-void MarvoltHomeView::button2_clickHandler(PointerEvent&) { tap(2); }
-void MarvoltHomeView::button5_clickHandler(PointerEvent&) { tap(3); }
-void MarvoltHomeView::button6_clickHandler(PointerEvent&) { tap(4); }
-void MarvoltHomeView::loadLevels() { loadingDone(1); }
-void MarvoltHomeView::loadLevels3() { loadingDone(2); }
-void MarvoltHomeView::loadLevels5() { loadingDone(3); }
-void MarvoltHomeView::loadLevels7() { loadingDone(4); }
-void MarvoltHomeView::loadLevels2(PointerEvent&) { forward(1); }
-void MarvoltHomeView::loadLevels4(PointerEvent&) { forward(2); }
-void MarvoltHomeView::loadLevels6(PointerEvent&) { forward(3); }
-void MarvoltHomeView::loadLevels8(PointerEvent&) { forward(4); }
+void CategoryHandlers::clickHandler(PointerEvent&) { menu_.tap(category_); }
+void CategoryHandlers::loadingHandler() { menu_.loadingDone(category_); }
+void CategoryHandlers::forwardHandler(PointerEvent&) { menu_.forward(category_); }
 
-void MarvoltHomeView::tap(int number) {
-    const auto solved = readTextList(context_.store.read(category(number).solvedKey));
+void MarvoltHomeView::tap(const Category& c) {
+    const auto solved = readTextList(context_.store.read(c.solvedKey));
     if (solved && isSolvedListComplete(*solved)) {
-        showNotice(number);
+        showNotice(c);
     } else {
-        launch(number);
+        launch(c);
     }
 }
 
@@ -218,10 +215,10 @@ void MarvoltHomeView::hideMenu() {
     for (auto& l : progress_) l->visible = false;
 }
 
-void MarvoltHomeView::launch(int number) {
+void MarvoltHomeView::launch(const Category& c) {
     hideMenu();
     showLoading();
-    startLoadingTimer(number);
+    startLoadingTimer(c);
 }
 
 void MarvoltHomeView::showLoading() {
@@ -247,28 +244,27 @@ void MarvoltHomeView::spinLoader() {
     }
 }
 
-void MarvoltHomeView::startLoadingTimer(int number) {
-    loadingCategory_ = number;
-    LoadingTimer->tick.bind(this, kLoadingHandlers[at(number)]);
+void MarvoltHomeView::startLoadingTimer(const Category& c) {
+    LoadingTimer->tick.bind(&handlers(c), &CategoryHandlers::loadingHandler);
     LoadingTimer->setRepeatCount(1);
     LoadingTimer->start();
 }
 
-void MarvoltHomeView::loadingDone(int number) {
-    LoadingTimer->tick.unbind(this, kLoadingHandlers[at(number)]);
+void MarvoltHomeView::loadingDone(const Category& c) {
+    LoadingTimer->tick.unbind(&handlers(c), &CategoryHandlers::loadingHandler);
     LoadingTimer->stop();
     // The timer serves one launch per menu; it goes after this tick, not in it.
-    context_.navigator.pushView(category(number).puzzleView);
+    context_.navigator.pushView(c.puzzleView);
 }
 
-void MarvoltHomeView::showNotice(int number) {
+void MarvoltHomeView::showNotice(const Category& c) {
     if (!square) square = make<Sprite>();
     square->name = "square";
     // Drawn again on every opening, over what is there: a reopened notice
     // is a little denser.
     square->graphics().fillRect({-x, -y, static_cast<float>(stageWidth()), static_cast<float>(stageHeight())},
                                 {0xFFFFFF, 0.8f});
-    if (category(number).noticeToFront) setChildIndex(*containerEndResult, numChildren() - 1);
+    if (c.noticeToFront) setChildIndex(*containerEndResult, numChildren() - 1);
     square->setPosition(0, 0);
     containerEndResult->addChild(square);
 
@@ -282,8 +278,7 @@ void MarvoltHomeView::showNotice(int number) {
     img3 = notice.img3;
     img4 = notice.img4;
     img3->tapped.bind(this, &MarvoltHomeView::removeHinweis);
-    img4->tapped.bind(this, kForwardHandlers[at(number)]);
-    noticeCategory_ = number;
+    img4->tapped.bind(&handlers(c), &CategoryHandlers::forwardHandler);
     grouper->visible = false;
     lblPunkte->visible = false;
 }
@@ -291,7 +286,7 @@ void MarvoltHomeView::showNotice(int number) {
 void MarvoltHomeView::closeNotice() {
     containerEndResult->removeChild(*square);
     img3->tapped.unbind(this, &MarvoltHomeView::removeHinweis);
-    for (TapHandler handler : kForwardHandlers) img4->tapped.unbind(this, handler);
+    for (const auto& h : handlers_) img4->tapped.unbind(h.get(), &CategoryHandlers::forwardHandler);
     img2->removeFromParent();
     img3->removeFromParent();
     img4->removeFromParent();
@@ -301,15 +296,14 @@ void MarvoltHomeView::removeHinweis(PointerEvent&) {
     closeNotice();
     grouper->visible = true;
     lblPunkte->visible = true;
-    noticeCategory_ = 0;
 }
 
-void MarvoltHomeView::forward(int number) {
+void MarvoltHomeView::forward(const Category& c) {
     closeNotice();
     hideMenu();
     showLoading();
-    resetCategory(context_.store, category(number));
-    startLoadingTimer(number);
+    resetCategory(context_.store, c);
+    startLoadingTimer(c);
 }
 
 std::vector<NamedControl> MarvoltHomeView::controls() {
@@ -317,8 +311,8 @@ std::vector<NamedControl> MarvoltHomeView::controls() {
     auto add = [&](const std::string& controlName, const std::shared_ptr<Node>& node) {
         if (node) list.push_back({controlName, node.get()});
     };
-    for (const Category& c : categories()) add(c.boxField, box(c.number));
-    for (const Category& c : categories()) add(c.progressLabel, progress(c.number));
+    for (const Category& c : categories()) add(c.boxField, box(c));
+    for (const Category& c : categories()) add(c.progressLabel, progress(c));
     add("lblPunkte", lblPunkte);
     add("punkteScore", punkteScore);
     add("myImage4", myImage4);
@@ -332,7 +326,7 @@ std::vector<std::pair<std::string, const Label*>> MarvoltHomeView::labels() cons
     std::vector<std::pair<std::string, const Label*>> list;
     if (lblPunkte) list.emplace_back("lblPunkte", lblPunkte.get());
     for (const Category& c : categories()) {
-        const auto& label = progress_[at(c.number)];
+        const auto& label = progress_[at(c)];
         if (label) list.emplace_back(c.progressLabel, label.get());
     }
     return list;

@@ -12,17 +12,16 @@ namespace {
 
 using Maker = std::function<std::shared_ptr<View>(ViewContext&)>;
 
-template <class V>
-Maker maker() {
-    return [](ViewContext& context) { return std::make_shared<V>(context); };
-}
-
+// The menu, and one puzzle view class per category ("Game", "Game2Sport",
+// ...): each is the puzzle view on its category's row.
 std::map<std::string, Maker, std::less<>> makers() {
-    return {
-        {"MarvoltHomeView", maker<MarvoltHomeView>()}, {"Game", maker<Game>()},
-        {"Game2Sport", maker<Game2Sport>()},           {"Game3Nahrung", maker<Game3Nahrung>()},
-        {"Game4Staedte", maker<Game4Staedte>()},
+    std::map<std::string, Maker, std::less<>> table{
+        {"MarvoltHomeView", [](ViewContext& context) { return std::make_shared<MarvoltHomeView>(context); }},
     };
+    for (const Category& c : categories()) {
+        table.emplace(c.puzzleView, [&c](ViewContext& context) { return std::make_shared<PuzzleView>(context, c); });
+    }
+    return table;
 }
 
 } // namespace

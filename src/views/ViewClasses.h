@@ -7,8 +7,9 @@
 
 namespace plonkaro {
 
-// The views the navigator can show, by class name: "MarvoltHomeView",
-// "Game", "Game2Sport", "Game3Nahrung", "Game4Staedte".
+// The views the navigator can show, by class name: "MarvoltHomeView" and
+// each category's puzzle view ("Game", "Game2Sport", "Game3Nahrung",
+// "Game4Staedte").
 Navigator::ViewClasses viewClasses(ViewContext& context);
 
 // Whether the navigator can show a view of this class.

@@ -1,3 +1,4 @@
+#include "views/Category.h"
 #include "views/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <ostream>
+#include <vector>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,21 +14,24 @@
 namespace plonkaro {
 namespace {
 
-struct CategoryWords {
-    const char* name;
-    const WordCatalogue& (*words)();
+// The word lengths of the game's four catalogues, by solved-list key. A
+// category without a range of its own keeps to the widest of them.
+struct Lengths {
     std::size_t shortest;
     std::size_t longest;
 };
-
-void PrintTo(const CategoryWords& category, std::ostream* out) { *out << category.name; }
-
-const CategoryWords kCategories[] = {
-    {"animals", animalWords, 3, 10},
-    {"sport", sportWords, 3, 10},
-    {"food", foodWords, 4, 9},
-    {"cities", cityWords, 3, 9},
+const std::map<std::string_view, Lengths> kLengths = {
+    {"animals", {3, 10}},
+    {"sport", {3, 10}},
+    {"nahrung", {4, 9}},
+    {"staedte", {3, 9}},
 };
+constexpr Lengths kWidest{3, 10};
+
+Lengths lengthsOf(const Category& c) {
+    const auto found = kLengths.find(c.solvedKey);
+    return found == kLengths.end() ? kWidest : found->second;
+}
 
 // Letter pairs that German writes for ä, ö, ü and ß when the special letter is
 // not available. A catalogue word must not need one of those letters, so any
@@ -36,9 +40,10 @@ const CategoryWords kCategories[] = {
 constexpr std::array<std::string_view, 4> kSpelledOutPairs = {"ae", "oe", "ue", "ss"};
 const std::set<std::string_view> kWordsWithGenuinePairs = {"wasser", "kassel"};
 
-class CatalogueForm : public testing::TestWithParam<CategoryWords> {
+// Every category of the program.
+class CatalogueForm : public testing::TestWithParam<const Category*> {
 protected:
-    const WordCatalogue& words() const { return GetParam().words(); }
+    const WordCatalogue& words() const { return GetParam()->words(); }
 };
 
 TEST_P(CatalogueForm, FirstWordAlsoStandsAtIndexZero) { EXPECT_EQ(words()[0], words()[1]); }
@@ -61,8 +66,8 @@ TEST_P(CatalogueForm, WordsAreLowercaseLettersOnly) {
 
 TEST_P(CatalogueForm, WordLengthsFitTheCategory) {
     for (std::string_view word : words()) {
-        EXPECT_GE(word.size(), GetParam().shortest) << '"' << word << '"';
-        EXPECT_LE(word.size(), GetParam().longest) << '"' << word << '"';
+        EXPECT_GE(word.size(), lengthsOf(*GetParam()).shortest) << '"' << word << '"';
+        EXPECT_LE(word.size(), lengthsOf(*GetParam()).longest) << '"' << word << '"';
     }
 }
 
@@ -88,9 +93,15 @@ TEST_P(CatalogueForm, NoWordSpellsOutAnUmlautOrEszett) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueForm, testing::ValuesIn(kCategories),
-                         [](const testing::TestParamInfo<CategoryWords>& paramInfo) {
-                             return std::string(paramInfo.param.name);
+std::vector<const Category*> everyCategory() {
+    std::vector<const Category*> list;
+    for (const Category& c : categories()) list.push_back(&c);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueForm, testing::ValuesIn(everyCategory()),
+                         [](const testing::TestParamInfo<const Category*>& paramInfo) {
+                             return std::string(paramInfo.param->solvedKey);
                          });
 
 // The allowance is for words that are in a catalogue and hold a pair; an entry
@@ -98,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueForm, testing::ValuesIn(kCatego
 TEST(Catalogues, AllowedPairWordsAreCatalogueWordsWithAPair) {
     for (std::string_view allowed : kWordsWithGenuinePairs) {
         const bool inSomeCatalogue =
-            std::any_of(std::begin(kCategories), std::end(kCategories), [&](const CategoryWords& category) {
+            std::any_of(categories().begin(), categories().end(), [&](const Category& category) {
                 const WordCatalogue& words = category.words();
                 return std::find(words.begin(), words.end(), allowed) != words.end();
             });

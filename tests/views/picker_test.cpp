@@ -1,6 +1,7 @@
 #include "views/WordPicker.h"
 
 #include "platform/runtime/Random.h"
+#include "views/Category.h"
 
 #include <gtest/gtest.h>
 
@@ -447,17 +448,11 @@ TEST(WordPicker, FindsTheFirstEqualEntryExactly) {
 
 // Playing a category through: every puzzle gets a word not solved before,
 // and once all fifty are solved the picker reports the list complete.
-struct NamedCatalogue {
-    const char* name;
-    const WordCatalogue& (*words)();
-};
-
-void PrintTo(const NamedCatalogue& named, std::ostream* out) { *out << named.name; }
-
-class CatalogueRun : public testing::TestWithParam<NamedCatalogue> {};
+// Every category of the program.
+class CatalogueRun : public testing::TestWithParam<const Category*> {};
 
 TEST_P(CatalogueRun, PicksEveryWordOnceThenReportsCompletion) {
-    const WordCatalogue& catalogue = GetParam().words();
+    const WordCatalogue& catalogue = GetParam()->words();
     Random random(7);
     std::vector<std::string> solved;
     while (solved.size() < 50) {
@@ -470,11 +465,15 @@ TEST_P(CatalogueRun, PicksEveryWordOnceThenReportsCompletion) {
     EXPECT_TRUE(pickWord(catalogue, solved, random).isListComplete());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueRun,
-                         testing::Values(NamedCatalogue{"animals", animalWords}, NamedCatalogue{"sport", sportWords},
-                                         NamedCatalogue{"food", foodWords}, NamedCatalogue{"cities", cityWords}),
-                         [](const testing::TestParamInfo<NamedCatalogue>& paramInfo) {
-                             return std::string(paramInfo.param.name);
+std::vector<const Category*> everyCategory() {
+    std::vector<const Category*> list;
+    for (const Category& c : categories()) list.push_back(&c);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCategories, CatalogueRun, testing::ValuesIn(everyCategory()),
+                         [](const testing::TestParamInfo<const Category*>& paramInfo) {
+                             return std::string(paramInfo.param->solvedKey);
                          });
 
 } // namespace

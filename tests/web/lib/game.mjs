@@ -1,6 +1,8 @@
 // The game's page as the tests see it: window.plonkaro's state, the stage's
 // mapping to client pixels, taps on named controls, and waits on the state.
+import { assertSameCategories } from './categories.mjs';
 import { sleep } from './chromium.mjs';
+import { clientCentre } from './screens.mjs';
 import { Touchscreen } from './touch.mjs';
 
 export class GamePage {
@@ -34,8 +36,13 @@ export class GamePage {
   }
 
   async dump() {
-    const state = await this.page.evaluate(() => window.plonkaro.dump());
-    return typeof state === 'string' ? JSON.parse(state) : state;
+    const text = await this.page.evaluate(() => window.plonkaro.dump());
+    const state = typeof text === 'string' ? JSON.parse(text) : text;
+    if (!this.categoriesChecked && state && state.categories) {
+      assertSameCategories(state.categories);
+      this.categoriesChecked = true;
+    }
+    return state;
   }
 
   async set(key, value) {
@@ -95,7 +102,7 @@ export class GamePage {
   async tapControl(name) {
     const state = await this.dump();
     const box = this.control(state, name);
-    const point = await this.page.evaluate((x, y) => window.plonkaro.stageToClient(x, y), box.x + box.w / 2, box.y + box.h / 2);
+    const point = await clientCentre(this.page, box);
     await this.tap(point.x, point.y);
   }
 
@@ -120,9 +127,5 @@ export function brief(state) {
 }
 
 export const kMenu = 'MarvoltHomeView';
-export const kCategories = [
-  { key: 'animals', box: '_tiereBox', points: 'punkteLvl1', progress: 'lblFortschrittLvl1', view: 'Game' },
-  { key: 'sport', box: '_sportBox', points: 'punkteLvl2', progress: 'lblFortschrittLvl2', view: 'Game2Sport' },
-  { key: 'nahrung', box: '_nahrungBox', points: 'punkteLvl3', progress: 'lblFortschrittLvl3', view: 'Game3Nahrung' },
-  { key: 'staedte', box: '_staedteBox', points: 'punkteLvl4', progress: 'lblFortschrittLvl4', view: 'Game4Staedte' },
-];
+// Every category, as the program reports it (categories.mjs).
+export { kCategories } from './categories.mjs';

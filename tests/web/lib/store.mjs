@@ -1,8 +1,9 @@
 // What must hold of the store at any time, above all after a kill.
 import assert from 'node:assert/strict';
+import { kCategories } from './categories.mjs';
 
-const kLists = ['animals', 'sport', 'nahrung', 'staedte'];
-const kPoints = ['punkteLvl1', 'punkteLvl2', 'punkteLvl3', 'punkteLvl4'];
+const kLists = kCategories.map((c) => c.key);
+const kPoints = kCategories.map((c) => c.points);
 
 export function assertStoreInvariants(store, where = '') {
   const sum = kPoints.reduce((total, key) => total + (store[key] ?? 0), 0);

@@ -1,17 +1,9 @@
-// The word catalogues, read from the program's own source so that the
-// tests seed the store with the words the game really picks from.
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
-import { kRepository } from './server.mjs';
-
-const kSources = { animals: 'WordsAnimals.cpp', sport: 'WordsSport.cpp', nahrung: 'WordsFood.cpp', staedte: 'WordsCities.cpp' };
+// The word catalogues, as the program reports them, so that the tests seed
+// the store with the words the game really picks from.
+import { categoryOf } from './categories.mjs';
 
 export function catalogue(key) {
-  const text = readFileSync(path.join(kRepository, 'src/views', kSources[key]), 'utf8');
-  const body = text.slice(text.indexOf('words = {'));
-  const words = [...new Set([...body.matchAll(/"([a-z]+)"/g)].map((m) => m[1]))];
-  if (words.length !== 50) throw new Error(`${kSources[key]}: expected 50 distinct words, found ${words.length}`);
-  return words;
+  return categoryOf(key).words;
 }
 
 // A solved list that leaves exactly the given words of the category to play.

@@ -46,9 +46,9 @@ double inRange(const std::string& text, const char* what, double low, double hig
     return value;
 }
 
-double whole(const std::string& text, const char* what, double low, double high) {
-    const double value = inRange(text, what, low, high);
-    if (value != std::floor(value)) throw ScriptError(std::string("bad ") + what + " '" + text + "'");
+double amount(const std::string& text, const Amount& a) {
+    const double value = inRange(text, a.what, a.low, a.high);
+    if (a.whole && value != std::floor(value)) throw ScriptError(std::string("bad ") + a.what + " '" + text + "'");
     return value;
 }
 
@@ -84,30 +84,43 @@ ScriptLine ScriptLine::parse(std::string_view text, const ScriptLimits& limits) 
     const auto w = words(line);
     ScriptLine parsed;
     if (w.empty()) return parsed;
-    parsed.command = w[0];
-    const std::string& cmd = w[0];
+    const ScriptCommand* command = findScriptCommand(w[0]);
+    if (!command) throw ScriptError("unknown command '" + w[0] + "'");
+    parsed.command = command;
 
-    if (cmd == "wait") {
+    switch (command->arguments) {
+    case Arguments::None:
+        expectArgs(w, 0);
+        break;
+    case Arguments::Amount:
         expectArgs(w, 1);
-        parsed.number = inRange(w[1], "duration", 0, ScriptLimits::kLongestWaitMs);
-    } else if (cmd == "frames") {
-        expectArgs(w, 1);
-        parsed.number = whole(w[1], "frame count", 0, ScriptLimits::kMostFrames);
-    } else if (cmd == "press" || cmd == "move" || cmd == "tap") {
+        parsed.number = amount(w[1], command->amount);
+        break;
+    case Arguments::OptionalAmount:
+        if (w.size() > 2) throw ScriptError("'" + w[0] + "' takes at most 1 argument");
+        parsed.number = w.size() == 2 ? amount(w[1], command->amount) : command->amount.byDefault;
+        break;
+    case Arguments::Point:
         expectArgs(w, 2);
         parsed.point = stagePoint(w[1], w[2], limits);
-    } else if (cmd == "release" || cmd == "back" || cmd == "deactivate" || cmd == "activate" || cmd == "dump") {
-        expectArgs(w, 0);
-    } else if (cmd == "tap-on" || cmd == "shot") {
+        break;
+    case Arguments::AmountAndPoint:
+        expectArgs(w, 3);
+        parsed.number = amount(w[1], command->amount);
+        parsed.point = stagePoint(w[2], w[3], limits);
+        break;
+    case Arguments::Name:
         expectArgs(w, 1);
         parsed.name = w[1];
-    } else if (cmd == "open") {
+        break;
+    case Arguments::ViewClass:
         expectArgs(w, 1);
         if (!isViewClass(w[1])) throw ScriptError("no view class '" + w[1] + "'");
         parsed.name = w[1];
-    } else if (cmd == "set") {
-        if (w.size() < 3) throw ScriptError("'set' takes a key and a JSON value");
-        const std::size_t keyAt = line.find(w[1], line.find("set") + 3);
+        break;
+    case Arguments::KeyAndJson: {
+        if (w.size() < 3) throw ScriptError("'" + w[0] + "' takes a key and a JSON value");
+        const std::size_t keyAt = line.find(w[1], line.find(w[0]) + w[0].size());
         const std::string valueText(line.substr(keyAt + w[1].size()));
         // Writing the value and printing it recurse once per level: a value
         // nested deeper than the store reads would overflow the stack.
@@ -120,15 +133,8 @@ ScriptLine ScriptLine::parse(std::string_view text, const ScriptLimits& limits) 
             throw ScriptError("bad JSON value '" + valueText + "'");
         }
         parsed.name = w[1];
-    } else if (cmd == "drag-tile") {
-        expectArgs(w, 3);
-        parsed.number = whole(w[1], "tile", 0, 1000);
-        parsed.point = stagePoint(w[2], w[3], limits);
-    } else if (cmd == "solve") {
-        if (w.size() > 2) throw ScriptError("'solve' takes at most 1 argument");
-        parsed.number = w.size() == 2 ? inRange(w[1], "duration", 1, ScriptLimits::kLongestWaitMs) : 120000;
-    } else {
-        throw ScriptError("unknown command '" + cmd + "'");
+        break;
+    }
     }
     return parsed;
 }

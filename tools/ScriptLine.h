@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptCommands.h"
 #include "platform/geometry/Geometry.h"
 
 #include <nlohmann/json.hpp>
@@ -20,18 +21,19 @@ struct ScriptLimits {
 };
 
 // One line of a script, checked on its own, without the program: the
-// command, the number of its arguments and their ranges. What depends on
-// the program's state (a control that must be visible, a tile that must
-// exist) is checked when the line runs. Throws ScriptError.
+// command, the number of its arguments and their ranges, as its row of the
+// command table (ScriptCommands.h) says. What depends on the program's
+// state (a control that must be visible, a tile that must exist) is checked
+// when the line runs. Throws ScriptError.
 struct ScriptLine {
-    std::string command;  // empty for a blank line or a comment
-    double number = 0;    // wait, frames, solve: the amount; drag-tile: the tile
-    Vec2 point{};         // press, move, tap, drag-tile
-    std::string name;     // tap-on, open, shot, set: the control, class, file or key
-    nlohmann::json value; // set
+    const ScriptCommand* command = nullptr; // none for a blank line or a comment
+    double number = 0;                      // the command's amount: wait, frames, solve; drag-tile: the tile
+    Vec2 point{};                           // press, move, tap, drag-tile
+    std::string name;                       // tap-on, open, shot, set: the control, class, file or key
+    nlohmann::json value;                   // set
 
     static ScriptLine parse(std::string_view text, const ScriptLimits& limits);
-    bool empty() const { return command.empty(); }
+    bool empty() const { return command == nullptr; }
 };
 
 } // namespace plonkaro::script

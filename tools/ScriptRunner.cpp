@@ -9,6 +9,7 @@
 #include "platform/store/Store.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "views/PuzzleView.h"
+#include "views/userData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,72 +45,79 @@ ScriptRunner::~ScriptRunner() {
 void ScriptRunner::run(const ScriptLine& line) {
     if (line.empty()) return;
     start();
-    const std::string& cmd = line.command;
     // Once the program has asked to end, its clock and input stand still;
     // lines are still checked, and dump and shot still work.
-    const bool live = !quitting();
+    if (quitting() && !line.command->runsAfterEnd) return;
+    (this->*line.command->run)(line);
+}
 
-    if (cmd == "wait") {
-        if (live) wait(line.number);
-    } else if (cmd == "frames") {
-        if (live) frames(static_cast<int>(line.number));
-    } else if (cmd == "press") {
-        if (live) program_->pointerDown(line.point);
-    } else if (cmd == "move") {
-        if (live) program_->pointerMove(line.point);
-    } else if (cmd == "tap") {
-        if (live) {
-            program_->pointerDown(line.point);
-            program_->pointerUp(line.point);
-        }
-    } else if (cmd == "release") {
-        if (live) program_->pointerUp(program_->stage().pointer());
-    } else if (cmd == "tap-on") {
-        const Vec2 c = controlCentre(line.name);
-        if (live) {
-            program_->pointerDown(c);
-            program_->pointerUp(c);
-        }
-    } else if (cmd == "back") {
-        if (live) program_->backKey();
-    } else if (cmd == "deactivate") {
-        if (live) program_->deactivate();
-    } else if (cmd == "activate") {
-        if (live) program_->activate();
-    } else if (cmd == "open") {
-        if (live) {
-            program_->navigator().pushView(line.name);
-            program_->scheduler().eventDone();
-        }
-    } else if (cmd == "set") {
-        if (live) program_->store().write(line.name, line.value);
-    } else if (cmd == "drag-tile") {
-        auto* puzzle = dynamic_cast<PuzzleView*>(program_->navigator().activeView());
-        if (!puzzle) throw ScriptError("no puzzle is shown");
-        if (line.number >= static_cast<double>(puzzle->my_array2.size())) {
-            throw ScriptError("no tile " + formatWhole(line.number));
-        }
-        if (live) dragTile(*puzzle, static_cast<std::size_t>(line.number), line.point);
-    } else if (cmd == "solve") {
-        if (!dynamic_cast<PuzzleView*>(program_->navigator().activeView())) throw ScriptError("no puzzle is shown");
-        if (live && !AutoPlayer(*program_).solve(line.number)) {
-            throw ProgramFailure("the puzzle was not solved within " + formatWhole(line.number) + " ms");
-        }
-    } else if (cmd == "shot") {
-        shot(line.name);
-    } else if (cmd == "dump") {
-        out_ << dump(*program_, DeviceRequests{system_.quitRequested(), system_.keptAwake()}, seed_).dump() << '\n';
-        out_.flush();
-    } else {
-        throw ScriptError("unknown command '" + cmd + "'");
+void ScriptRunner::runWait(const ScriptLine& line) {
+    // The clock stops the moment the program asks to end.
+    Scheduler& s = program_->scheduler();
+    const double until = s.now() + line.number;
+    while (s.now() < until && !quitting()) s.advance(std::min(Scheduler::kFrameMs, until - s.now()));
+}
+
+void ScriptRunner::runFrames(const ScriptLine& line) {
+    const int n = static_cast<int>(line.number);
+    for (int i = 0; i < n && !quitting(); ++i) program_->scheduler().advanceFrames(1);
+}
+
+void ScriptRunner::runPress(const ScriptLine& line) { program_->pointerDown(line.point); }
+
+void ScriptRunner::runMove(const ScriptLine& line) { program_->pointerMove(line.point); }
+
+void ScriptRunner::runRelease(const ScriptLine&) { program_->pointerUp(program_->stage().pointer()); }
+
+void ScriptRunner::runTap(const ScriptLine& line) {
+    program_->pointerDown(line.point);
+    program_->pointerUp(line.point);
+}
+
+void ScriptRunner::runTapOn(const ScriptLine& line) {
+    const Vec2 c = controlCentre(line.name);
+    if (quitting()) return;
+    program_->pointerDown(c);
+    program_->pointerUp(c);
+}
+
+void ScriptRunner::runBack(const ScriptLine&) { program_->backKey(); }
+
+void ScriptRunner::runDeactivate(const ScriptLine&) { program_->deactivate(); }
+
+void ScriptRunner::runActivate(const ScriptLine&) { program_->activate(); }
+
+void ScriptRunner::runOpen(const ScriptLine& line) {
+    program_->navigator().pushView(line.name);
+    program_->scheduler().eventDone();
+}
+
+void ScriptRunner::runSet(const ScriptLine& line) { program_->store().write(line.name, line.value); }
+
+PuzzleView& ScriptRunner::shownPuzzle() {
+    auto* puzzle = dynamic_cast<PuzzleView*>(program_->navigator().activeView());
+    if (!puzzle) throw ScriptError("no puzzle is shown");
+    return *puzzle;
+}
+
+void ScriptRunner::runDragTile(const ScriptLine& line) {
+    PuzzleView& puzzle = shownPuzzle();
+    if (line.number >= static_cast<double>(puzzle.snapshot().tiles.size())) {
+        throw ScriptError("no tile " + formatWhole(line.number));
+    }
+    if (!quitting()) dragTile(puzzle, static_cast<std::size_t>(line.number), line.point);
+}
+
+void ScriptRunner::runSolve(const ScriptLine& line) {
+    shownPuzzle();
+    if (!quitting() && !AutoPlayer(*program_).solve(line.number)) {
+        throw ProgramFailure("the puzzle was not solved within " + formatWhole(line.number) + " ms");
     }
 }
 
-void ScriptRunner::wait(double ms) {
-    // The clock stops the moment the program asks to end.
-    Scheduler& s = program_->scheduler();
-    const double until = s.now() + ms;
-    while (s.now() < until && !quitting()) s.advance(std::min(Scheduler::kFrameMs, until - s.now()));
+void ScriptRunner::runDump(const ScriptLine&) {
+    out_ << dump(*program_, DeviceRequests{system_.quitRequested(), system_.keptAwake()}, seed_).dump() << '\n';
+    out_.flush();
 }
 
 // Grips the tile at the centre of its body as drawn and carries it to the
@@ -123,7 +131,7 @@ void ScriptRunner::dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to) {
     constexpr int kLeastHoldFrames = 5;
     constexpr int kMostHoldFrames = 60;
     constexpr int kStillFrames = 3;
-    const Node* sprite = puzzle.tileSprite(index);
+    const Node* sprite = puzzle.snapshot().tiles.at(index).sprite;
     const Vec2 from = sprite->localToGlobal({0, 0});
     program_->pointerDown(from);
     for (int k = 1; k <= 10 && !quitting(); ++k) {
@@ -131,14 +139,16 @@ void ScriptRunner::dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to) {
         const float f = static_cast<float>(k) / 10;
         program_->pointerMove({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
-    const float within = 0.1f * 100 * static_cast<float>(puzzle._scaleFactor);
-    Vec2 before = puzzle.tilePositionOnStage(index);
+    const float within = 0.1f * puzzle.snapshot().geometry.tileSide;
+    Vec2 before = puzzle.snapshot().tiles.at(index).centre;
     float turnedBefore = sprite->rotation;
     int still = 0;
     for (int k = 1; k <= kMostHoldFrames && !quitting(); ++k) {
         program_->scheduler().advanceFrames(1);
-        if (quitting() || !puzzle.frameLoopRunning()) break;
-        const Vec2 now = puzzle.tilePositionOnStage(index);
+        if (quitting()) break;
+        const PuzzleSnapshot shot = puzzle.snapshot();
+        if (!shot.frameLoop) break;
+        const Vec2 now = shot.tiles.at(index).centre;
         const bool resting = std::hypot(now.x - before.x, now.y - before.y) <= 0.7f &&
                              std::fabs(sprite->rotation - turnedBefore) <= 0.5f;
         const bool over = std::hypot(now.x - to.x, now.y - to.y) <= within;
@@ -148,10 +158,6 @@ void ScriptRunner::dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to) {
         if (k >= kLeastHoldFrames && still >= kStillFrames) break;
     }
     if (!quitting()) program_->pointerUp(to);
-}
-
-void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n && !quitting(); ++i) program_->scheduler().advanceFrames(1);
 }
 
 Vec2 ScriptRunner::controlCentre(const std::string& name) {
@@ -167,7 +173,8 @@ Vec2 ScriptRunner::controlCentre(const std::string& name) {
     throw ScriptError("no visible control '" + name + "'");
 }
 
-void ScriptRunner::shot(const std::filesystem::path& file) {
+void ScriptRunner::runShot(const ScriptLine& line) {
+    const std::filesystem::path file = line.name;
     if (!target_) {
         target_ =
             std::make_unique<SoftwareTarget>(program_->stage().width(), program_->stage().height(), program_->text());

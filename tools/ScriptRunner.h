@@ -56,12 +56,28 @@ public:
     }
     bool quitting() const { return system_.quitRequested(); }
 
+    // What each command does, called through the command table
+    // (ScriptCommands.cpp) with a parsed line of that command.
+    void runWait(const ScriptLine& line);
+    void runFrames(const ScriptLine& line);
+    void runPress(const ScriptLine& line);
+    void runMove(const ScriptLine& line);
+    void runRelease(const ScriptLine& line);
+    void runTap(const ScriptLine& line);
+    void runTapOn(const ScriptLine& line);
+    void runBack(const ScriptLine& line);
+    void runDeactivate(const ScriptLine& line);
+    void runActivate(const ScriptLine& line);
+    void runOpen(const ScriptLine& line);
+    void runSet(const ScriptLine& line);
+    void runDragTile(const ScriptLine& line);
+    void runSolve(const ScriptLine& line);
+    void runShot(const ScriptLine& line);
+    void runDump(const ScriptLine& line);
+
 private:
-    void wait(double ms);
-    void frames(int n);
-    void tapOn(const std::string& name);
+    PuzzleView& shownPuzzle();
     void dragTile(PuzzleView& puzzle, std::size_t index, Vec2 to);
-    void shot(const std::filesystem::path& file);
     Vec2 controlCentre(const std::string& name);
 
     RunnerOptions options_;

@@ -1,5 +1,6 @@
 #include "platform/runtime/RecordingSystem.h"
-#include "StageTaps.h"
+#include "TouchRecorder.h"
+#include "support/Taps.h"
 #include "platform/services/LocalAdService.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "platform/runtime/RecordingSystem.h"
-#include "StageTaps.h"
+#include "TouchRecorder.h"
+#include "support/Taps.h"
 #include "support/TempFolder.h"
 #include "platform/display/Label.h"
 #include "platform/services/LocalRatingService.h"

@@ -53,7 +53,7 @@ void TestProgram::open(const std::string& viewClass) {
 PuzzleView& TestProgram::openPuzzle(const Category& category) {
     open(category.puzzleView);
     auto* puzzle = dynamic_cast<PuzzleView*>(program_->navigator().activeView());
-    if (!puzzle || !puzzle->frameLoopRunning()) throw std::runtime_error("no running puzzle on top");
+    if (!puzzle || !puzzle->snapshot().frameLoop) throw std::runtime_error("no running puzzle on top");
     return *puzzle;
 }
 

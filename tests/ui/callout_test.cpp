@@ -2,6 +2,7 @@
 #include "platform/ui/Callout.h"
 #include "platform/ui/HGroup.h"
 #include "TapLog.h"
+#include "support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,7 @@ protected:
         taps.listen(*button);
     }
 
-    void tap(Vec2 p) {
-        stage.pointerDown(p);
-        stage.pointerUp(p);
-    }
+    void tap(Vec2 p) { test_support::tapAt(stage, p); }
 
     Node& layer() { return stage.popupLayer(); }
 
@@ -144,8 +142,7 @@ TEST_F(CalloutTest, ItsOwnContentHandlersRunBeforeThoseBoundLater) {
     callout.icon->tapped.bind(&owner, &Owner::onIconTapped);
     log.clear();
 
-    const Rect icon = callout.icon->stageBounds();
-    tap({icon.x + icon.w / 2, icon.y + icon.h / 2});
+    test_support::tapOn(stage, *callout.icon);
     EXPECT_EQ(log, (std::vector<std::string>{"callout closes itself", "owner sees it closed"}));
     EXPECT_EQ(layer().numChildren(), 0u);
     EXPECT_TRUE(taps.taps.empty()) << "the tap went through the callout";

@@ -3,6 +3,7 @@
 #include "platform/ui/Scroller.h"
 #include "platform/ui/Spacer.h"
 #include "TapLog.h"
+#include "support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,7 @@ protected:
         scroller->setViewport(row);
     }
 
-    void tap(Vec2 p) {
-        stage.pointerDown(p);
-        stage.pointerUp(p);
-    }
+    void tap(Vec2 p) { test_support::tapAt(stage, p); }
 
     // Presses at from, moves by step each frame for the given number of
     // frames, waits holdMs with the finger still and lifts it.

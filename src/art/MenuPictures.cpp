@@ -39,12 +39,14 @@ Polygon hill(float base, float amplitude, float waves, float phase) {
 void paintHomeBackground(Canvas& canvas) {
     canvas.fillRect({0, 0, kHomeWidth, kHomeHeight},
                     Paint::linear({0, 0}, {0, kHomeHeight}, rgb(0x6EC1EE), rgb(0xD4F1FB)));
-    // Warm light from the sun in the top right, filled only where it reaches:
-    // beyond its radius the glow is clear.
+    // Warm light from the sun in the top right, filled only where it reaches
+    // (its circle, inside the picture): beyond its radius the glow is clear,
+    // and so it is near its outline, where the circle's chords cut it.
     const Vec2 sun{1230, 80};
     constexpr float kGlow = 480;
-    canvas.fillRect({sun.x - kGlow, 0, kHomeWidth - (sun.x - kGlow), std::min(kHomeHeight, sun.y + kGlow)},
-                    Paint::radial(sun, kGlow, withAlpha(rgb(0xFFFCF0), 0.55f), withAlpha(rgb(0xFFFCF0), 0)));
+    const Polygon reach = clipToConvex(circlePoints(sun, kGlow, 128),
+                                       {{0, 0}, {kHomeWidth, 0}, {kHomeWidth, kHomeHeight}, {0, kHomeHeight}});
+    canvas.fill(toPath(reach), Paint::radial(sun, kGlow, withAlpha(rgb(0xFFFCF0), 0.55f), withAlpha(rgb(0xFFFCF0), 0)));
     canvas.fillCircle(sun, 62, Paint::solid(0xFFF7D6, 0.55f));
     canvas.fillCircle(sun, 46, Paint::solid(0xFFFBEA, 0.8f));
 

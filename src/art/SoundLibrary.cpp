@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <string>
 
 namespace plonkaro {
@@ -94,7 +95,7 @@ SoundRef makeMusic() {
             }
         }
     }
-    return mix.toSound("music", 0.7);
+    return std::move(mix).toSound("music", 0.7);
 }
 
 // E5, G5, C6: up the major chord to its keynote, the last note left to ring.
@@ -114,7 +115,7 @@ SoundRef makeJingle() {
         const std::size_t length = last ? kLength - at : kNoteStep + msToFrames(12.0);
         mix.add(at, strike(timbre, midiToHz(kNotes[i]), last ? 0.5 : 0.42, length, last ? 120.0 : 12.0), kPans[i]);
     }
-    return mix.toSound("jingle", 0.8);
+    return std::move(mix).toSound("jingle", 0.8);
 }
 
 // A wooden knock, as of a tile set down on a wooden floor: the block's
@@ -135,7 +136,7 @@ SoundRef makeKnock(int level) {
     std::vector<float> knock = strike(woodBlock(kBrightness[i]), 520.0, 1.0, kKnockFrames, 25.0);
     addInto(knock, noiseBurst(0.25, 4.0, 0.2, 0x0B10Cu));
     mix.add(0, knock, 0.0);
-    return mix.toSound("knock" + std::to_string(level), kPeaks[i]);
+    return std::move(mix).toSound("knock" + std::to_string(level), kPeaks[i]);
 }
 
 } // namespace

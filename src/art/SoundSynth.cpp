@@ -66,7 +66,59 @@ double midiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 std::size_t msToFrames(double ms) { return static_cast<std::size_t>(std::lround(std::max(ms, 0.0) * kRate / 1000.0)); }
 
-StereoMix::StereoMix(std::size_t frames, bool loops) : left_(frames, 0.0f), right_(frames, 0.0f), loops_(loops) {}
+namespace {
+
+// Where a mix's scale starts: a signal of 1/4096 at full scale, so that a
+// quiet mix keeps its precision too. Louder sums halve it as they come.
+constexpr float kStartScale = 32767.0f * 4096.0f;
+
+// Rounds half away from zero by hand, without a branch on the sign: the
+// library's rounding functions are calls, and this runs for every sample
+// of the music.
+int rounded(float x) { return static_cast<int>(x + std::copysign(0.5f, x)); }
+
+} // namespace
+
+StereoMix::StereoMix(std::size_t frames, bool loops)
+    : samples_(frames * Sound::kChannels, 0), scale_(kStartScale), loops_(loops) {}
+
+void StereoMix::halve() {
+    // Half, rounded half away from zero (integer division truncates); only
+    // where something was added, the rest is silence still.
+    for (std::size_t i = touchedFirst_; i < touchedEnd_; ++i) {
+        std::int16_t& s = samples_[i];
+        s = static_cast<std::int16_t>((s + (s >= 0 ? 1 : -1)) / 2);
+    }
+    scale_ /= 2;
+}
+
+void StereoMix::addFrames(std::size_t frame, const float* from, std::size_t count, float toLeft, float toRight) {
+    if (count == 0) return;
+    const std::size_t first = frame * Sound::kChannels;
+    touchedFirst_ = std::min(touchedFirst_, first);
+    touchedEnd_ = std::max(touchedEnd_, first + count * Sound::kChannels);
+    // In blocks: each block's sums are worked out first, and written only
+    // once they all fit (halving the mix as often as that takes).
+    constexpr std::size_t kBlock = 256;
+    int sums[kBlock * Sound::kChannels];
+    for (std::size_t done = 0; done < count; done += kBlock) {
+        const std::size_t n = std::min(kBlock, count - done);
+        std::int16_t* into = samples_.data() + first + done * Sound::kChannels;
+        const float* signal = from + done;
+        for (;;) {
+            const float left = toLeft * scale_, right = toRight * scale_;
+            int loudest = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                sums[2 * k] = into[2 * k] + rounded(signal[k] * left);
+                sums[2 * k + 1] = into[2 * k + 1] + rounded(signal[k] * right);
+                loudest = std::max(loudest, std::max(std::abs(sums[2 * k]), std::abs(sums[2 * k + 1])));
+            }
+            if (loudest <= 32767) break;
+            halve();
+        }
+        for (std::size_t k = 0; k < 2 * n; ++k) into[k] = static_cast<std::int16_t>(sums[k]);
+    }
+}
 
 void StereoMix::add(std::size_t at, const std::vector<float>& mono, double pan) {
     const std::size_t n = frames();
@@ -80,37 +132,23 @@ void StereoMix::add(std::size_t at, const std::vector<float>& mono, double pan) 
         if (!loops_ && at + i >= n) break;
         // Contiguous stretch up to the end of the buffer, then wrap.
         const std::size_t run = std::min(mono.size() - i, n - frame);
-        mixInto(left_.data() + frame, mono.data() + i, run, toLeft);
-        mixInto(right_.data() + frame, mono.data() + i, run, toRight);
+        addFrames(frame, mono.data() + i, run, toLeft, toRight);
         i += run;
     }
 }
 
-SoundRef StereoMix::toSound(std::string name, double peak) const {
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i < frames(); ++i) {
-        loudest = std::max(loudest, std::abs(left_[i]));
-        loudest = std::max(loudest, std::abs(right_[i]));
-    }
+SoundRef StereoMix::toSound(std::string name, double peak) && {
+    int loudest = 0;
+    for (const std::int16_t s : samples_) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
     // Nothing scaled this way can leave the 16-bit range, so no sample
     // needs clamping.
     const double reach = std::clamp(peak, 0.0, 1.0) * 32767.0;
-    const float scale = loudest > 0.0f ? static_cast<float>(reach / loudest) : 0.0f;
-
+    const float factor = loudest > 0 ? static_cast<float>(reach / loudest) : 0.0f;
+    for (std::int16_t& s : samples_) s = static_cast<std::int16_t>(rounded(static_cast<float>(s) * factor));
     auto sound = std::make_shared<Sound>();
     sound->name = std::move(name);
-    sound->samples.resize(frames() * Sound::kChannels);
-    // Rounds half away from zero by hand, without a branch on the sign:
-    // the library's rounding functions are calls, and this runs for every
-    // sample of the music.
-    auto toSample = [scale](float v) {
-        const float x = v * scale;
-        return static_cast<std::int16_t>(x + std::copysign(0.5f, x));
-    };
-    for (std::size_t i = 0; i < frames(); ++i) {
-        sound->samples[2 * i] = toSample(left_[i]);
-        sound->samples[2 * i + 1] = toSample(right_[i]);
-    }
+    sound->samples = std::move(samples_);
+    samples_.clear();
     return sound;
 }
 

@@ -9,7 +9,12 @@
 
 namespace plonkaro::synth {
 
-// A stereo mix being built, in floating point at the sound's sample rate.
+// A stereo mix being built at the sound's sample rate, kept as the sound's
+// own 16-bit samples under one scale for all of them: a signal is added at
+// that scale, and when a sum would leave the 16-bit range every sample and
+// the scale are halved. So the mix never needs more memory than the
+// finished sound (the music's is nearly two megabytes), and it keeps about
+// 15 bits of precision for any mix louder than 1/4096 of full scale.
 // A loop's mix wraps: what is written past its end lands at its start, so
 // the notes that ring over the loop point carry on seamlessly into the
 // next round. Otherwise it is cut off at the end.
@@ -17,20 +22,26 @@ class StereoMix {
 public:
     StereoMix(std::size_t frames, bool loops);
 
-    std::size_t frames() const { return left_.size(); }
+    std::size_t frames() const { return samples_.size() / Sound::kChannels; }
 
     // Adds a mono signal from a frame on, placed between the speakers
     // (pan -1 left, 0 centre, +1 right) at equal loudness.
     void add(std::size_t at, const std::vector<float>& mono, double pan);
 
     // The finished sound, scaled so that its loudest sample reaches peak
-    // (a fraction of full scale, below 1 so that nothing clips).
-    SoundRef toSound(std::string name, double peak) const;
+    // (a fraction of full scale, below 1 so that nothing clips). The mix
+    // hands over its samples and is empty afterwards.
+    SoundRef toSound(std::string name, double peak) &&;
 
 private:
-    std::vector<float> left_;
-    std::vector<float> right_;
+    void addFrames(std::size_t frame, const float* from, std::size_t count, float toLeft, float toRight);
+    void halve();
+
+    std::vector<std::int16_t> samples_; // interleaved left, right: signal times scale_
+    float scale_;
     bool loops_;
+    // The samples anything was added to lie in touchedFirst_ .. touchedEnd_ - 1.
+    std::size_t touchedFirst_ = SIZE_MAX, touchedEnd_ = 0;
 };
 
 // A component of a struck tone: a sine at ratio times the note's frequency

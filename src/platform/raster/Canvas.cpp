@@ -20,17 +20,23 @@ constexpr float kFlatness = 0.01f;
 
 namespace {
 
-// One row of coverage in one straight colour at `opacity` (0 to 255).
-void paintSolidRow(std::uint8_t* out, std::span<const float> coverage, const std::uint8_t rgb[3], float opacity) {
+// One row of coverage in one straight colour at `opacity` (0 to 255): a run
+// of one coverage is one opacity, and the inside of opaque shapes is plain
+// copies.
+void paintSolidRow(std::uint8_t* rowStart, std::span<const CoverageRasterizer::Run> runs, const std::uint8_t rgb[3],
+                   float opacity) {
     const std::uint8_t opaque[4] = {rgb[0], rgb[1], rgb[2], 255};
-    const bool isOpaque = opacity >= 254.5f;
-    for (const float c : coverage) {
-        if (isOpaque && c >= 1.0f) {
-            std::memcpy(out, opaque, 4); // the inside of opaque shapes: plain copies
-        } else {
-            blendSolid(out, rgb, static_cast<unsigned>(c * opacity + 0.5f));
+    std::uint32_t opaquePixel;
+    std::memcpy(&opaquePixel, opaque, 4);
+    for (const CoverageRasterizer::Run& run : runs) {
+        const auto alpha = static_cast<unsigned>(run.coverage * opacity + 0.5f);
+        if (alpha == 0) continue;
+        std::uint8_t* out = rowStart + static_cast<std::ptrdiff_t>(run.x) * 4;
+        if (alpha >= 255) {
+            for (int i = 0; i < run.length; ++i, out += 4) std::memcpy(out, &opaquePixel, 4);
+            continue;
         }
-        out += 4;
+        for (int i = 0; i < run.length; ++i, out += 4) blendSolid(out, rgb, alpha);
     }
 }
 
@@ -58,7 +64,7 @@ void Canvas::Impl::paintRowUniform(const PaintSource& source) {
             }
         }
         if (!(opacity > 0.5f)) continue;
-        paintSolidRow(px.at(row.x0, row.y), row.coverage, rgb, opacity);
+        paintSolidRow(px.at(0, row.y), row.runs, rgb, opacity);
     }
     rasterizer.clear();
 }
@@ -72,13 +78,20 @@ void Canvas::Impl::paintCoverage(const PaintSource& source) {
     rasterizer.begin(px.width(), clip());
     CoverageRasterizer::Row row;
     while (rasterizer.next(row)) {
-        std::uint8_t* out = px.at(row.x0, row.y);
-        const std::size_t n = row.coverage.size();
-        rowColors.resize(n);
-        source.row(row.y, row.x0, rowColors);
-        for (std::size_t i = 0; i < n; ++i, out += 4) {
-            const float c = row.coverage[i];
-            if (c > 0.0f) blendOver(out, c >= 1.0f ? rowColors[i] : rowColors[i].scaled(c));
+        // Coloured from the row's first covered pixel to its last in one go,
+        // as the paint steps along a row.
+        const int left = row.left();
+        rowColors.resize(static_cast<std::size_t>(row.right() - left));
+        source.row(row.y, left, rowColors);
+        std::uint8_t* rowStart = px.at(0, row.y);
+        for (const CoverageRasterizer::Run& run : row.runs) {
+            std::uint8_t* out = rowStart + static_cast<std::ptrdiff_t>(run.x) * 4;
+            const Premultiplied* colour = rowColors.data() + (run.x - left);
+            if (run.coverage >= 1.0f) {
+                for (int i = 0; i < run.length; ++i, out += 4) blendOver(out, colour[i]);
+            } else {
+                for (int i = 0; i < run.length; ++i, out += 4) blendOver(out, colour[i].scaled(run.coverage));
+            }
         }
     }
     rasterizer.clear();
@@ -94,7 +107,7 @@ void Canvas::Impl::paintCoverage(Color solid) {
     const std::uint8_t rgb[3] = {solid.r(), solid.g(), solid.b()};
     rasterizer.begin(px.width(), clip());
     CoverageRasterizer::Row row;
-    while (rasterizer.next(row)) paintSolidRow(px.at(row.x0, row.y), row.coverage, rgb, opacity);
+    while (rasterizer.next(row)) paintSolidRow(px.at(0, row.y), row.runs, rgb, opacity);
     rasterizer.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/geometry/Geometry.h"
 
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -37,11 +38,21 @@ class CoverageRasterizer {
 public:
     static constexpr int kLinesPerPixel = 16;
 
-    // One pixel row: coverage[i] (0 to 1) belongs to pixel (x0 + i, y).
+    // A stretch of one pixel row whose pixels x .. x + length - 1 are all
+    // covered alike: coverage 0 (not included) to 1.
+    struct Run {
+        int x = 0;
+        int length = 0;
+        float coverage = 0;
+    };
+    // One pixel row as runs, left to right, none of them overlapping: only
+    // the pixels that edges pass through get runs of their own, the inside
+    // of a shape between them is one run however wide.
     struct Row {
         int y = 0;
-        int x0 = 0;
-        std::span<const float> coverage;
+        std::span<const Run> runs;
+        int left() const { return runs.front().x; }
+        int right() const { return runs.back().x + runs.back().length; } // one past the last pixel
     };
 
     void clear();
@@ -63,21 +74,39 @@ private:
         float yTop, yBottom, xTop, slope;
         int winding;
     };
+    // Where an edge crosses a row's first and last sampling lines.
+    struct RowCrossing {
+        float first, last;
+        const Edge* edge;
+        int winding;
+    };
+    static float lineY(int row, int line);
+    static int firstLineFrom(int row, float v);
+    void sampleRow(int y);
+    void sampleLines(int y, int from, int to);
+    void addEdgeShare(int y, int from, int to, const RowCrossing& crossing, float sign);
     void sampleLine(float y);
     void addSpan(float x0, float x1);
+    void touch(int i, float amount);
+    bool collectRuns(int y, Row& row);
 
     std::vector<Edge> edges_;
     std::vector<std::size_t> active_;
     std::vector<std::pair<float, int>> crossings_;
+    std::vector<RowCrossing> rowCrossings_;
+    // A row's coverage as differences from one pixel to the next, kept only
+    // at the pixels some span touched (touched_, flagged in isTouched_): a
+    // running sum over them in order gives the runs.
     std::vector<float> accumulation_;
-    std::vector<float> coverage_;
+    std::vector<std::uint8_t> isTouched_;
+    std::vector<int> touched_;
+    std::vector<Run> runs_;
     float minY_ = 0, maxY_ = 0;
     int width_ = 0;
     int left_ = 0, right_ = 0; // the clip's columns
     int rowEnd_ = 0;
     int y_ = 0;
     std::size_t nextEdge_ = 0;
-    int touchedMin_ = 0, touchedMax_ = -1;
 };
 
 } // namespace plonkaro

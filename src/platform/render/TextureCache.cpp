@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace plonkaro {
 
@@ -15,6 +18,24 @@ namespace {
 constexpr float kOutputsPerTexture = 2;
 // The transparent frame and rounding of a raster.
 constexpr float kFrameRoom = 8;
+
+// Once this much memory of rasters and textures has been let go, the
+// allocator is asked to give the free pages among what it still holds back
+// to the system. It keeps them otherwise: the first frame of a view paints
+// megabytes of rasters that are freed as they are uploaded, and textures
+// dropped later leave holes among those kept, resident all the same. The
+// next burst of painting takes the pages again as it needs them.
+constexpr std::size_t kLetGoWorthReturning = 2 << 20;
+
+void returnFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+std::size_t bytesOf(const NodeTexture& t) {
+    return t.drawable() ? static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4 : 0;
+}
 
 } // namespace
 
@@ -122,6 +143,7 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     largest_.height = std::max(largest_.height, result.height);
     result.opaque = opaqueBlock(raster.pixels);
     SDL_UpdateTexture(result.texture.get(), nullptr, raster.pixels.data(), raster.pixels.pitch());
+    bytesLetGo_ += bytesOf(result); // the raster, freed on return
     SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture.get(), SDL_ScaleModeLinear);
     return result;
@@ -185,6 +207,7 @@ const NodeTexture* TextureCache::sprite(const Sprite& sprite, float scale) {
         entry.graphicsVersion = graphics.version();
         entry.bitmapVersions = bitmaps;
         entry.scale = scale;
+        bytesLetGo_ += bytesOf(entry.texture);
         entry.texture = upload(paintGraphics(graphics, scale), spritePixels_);
     }
     return touch(entry.texture);
@@ -239,6 +262,7 @@ void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
         entry.graphicsVersion = p.graphicsVersion;
         entry.bitmapVersions = p.bitmapVersions;
         entry.scale = p.scale;
+        bytesLetGo_ += bytesOf(entry.texture);
         entry.texture = upload(std::move(p.raster), spritePixels_);
     }
 }
@@ -250,10 +274,10 @@ void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
         const NodeTexture& t = it->second.texture;
         const std::uint64_t undrawn = frame_ - t.lastDrawn;
         const bool thisSize = t.drawnForOutput == outputScale_;
-        if (!thisSize && undrawn > kFramesKeptForOtherSize) {
-            it = map.erase(it);
-        } else if (undrawn > framesKept_ &&
-                   !(keptAtRest > 0 && thisSize && t.drawnAtRest && t.framesDrawn >= kFramesShownToKeep)) {
+        if ((!thisSize && undrawn > kFramesKeptForOtherSize) ||
+            (undrawn > framesKept_ &&
+             !(keptAtRest > 0 && thisSize && t.drawnAtRest && t.framesDrawn >= kFramesShownToKeep))) {
+            bytesLetGo_ += bytesOf(t);
             it = map.erase(it);
         } else {
             if (undrawn > framesKept_) resting.push_back(it);
@@ -263,13 +287,24 @@ void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
     if (resting.size() <= keptAtRest) return;
     std::sort(resting.begin(), resting.end(),
               [](const auto& a, const auto& b) { return a->second.texture.lastDrawn > b->second.texture.lastDrawn; });
-    for (std::size_t i = keptAtRest; i < resting.size(); ++i) map.erase(resting[i]);
+    for (std::size_t i = keptAtRest; i < resting.size(); ++i) {
+        bytesLetGo_ += bytesOf(resting[i]->second.texture);
+        map.erase(resting[i]);
+    }
 }
 
 void TextureCache::endFrame() {
     dropUndrawn(pictures_, kPicturesKeptAtRest);
     dropUndrawn(labels_, kLabelsKeptAtRest);
-    std::erase_if(sprites_, [&](const auto& item) { return frame_ - item.second.texture.lastDrawn > framesKept_; });
+    std::erase_if(sprites_, [&](const auto& item) {
+        const bool undrawn = frame_ - item.second.texture.lastDrawn > framesKept_;
+        if (undrawn) bytesLetGo_ += bytesOf(item.second.texture);
+        return undrawn;
+    });
+    if (bytesLetGo_ >= kLetGoWorthReturning) {
+        returnFreePages();
+        bytesLetGo_ = 0;
+    }
     ++frame_;
 }
 

@@ -198,6 +198,9 @@ private:
     float outputScale_ = 0;
     std::uint64_t created_ = 0;
     PictureKeeper* keeper_ = nullptr;
+    // Rasters uploaded and textures destroyed since the allocator last gave
+    // its free pages back, in bytes.
+    std::size_t bytesLetGo_ = 0;
     ScaledMap<PictureContent, PictureEntry> pictures_;
     ScaledMap<LabelContent, LabelEntry> labels_;
     std::map<const Node*, SpriteEntry> sprites_;

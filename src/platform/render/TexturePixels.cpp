@@ -15,6 +15,27 @@ PixelBuffer withMargin(const PixelBuffer& pixels, int margin) {
     return framed;
 }
 
+namespace {
+
+// The first fully transparent pixel of a row from x on, or width if none.
+// Most pixels of a picture are visible: they are passed two at a time, by
+// the alpha bytes of eight (see "determine if a word has a zero byte").
+int firstClear(const std::uint8_t* row, int x, int width) {
+    constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull, kLowest = 0x0100000001000000ull;
+    constexpr std::uint64_t kHighest = 0x8000000080000000ull;
+    for (; x + 2 <= width; x += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, row + static_cast<std::size_t>(x) * 4, 8);
+        const std::uint64_t alphas = two & kAlphas; // RGBA in memory: alpha is each pixel's top byte
+        if (((alphas - kLowest) & ~alphas & kHighest) != 0) break;
+    }
+    for (; x < width; ++x)
+        if (row[static_cast<std::size_t>(x) * 4 + 3] == 0) return x;
+    return width;
+}
+
+} // namespace
+
 void bleedEdgeColours(PixelBuffer& pixels) { bleedEdgeColours(pixels, 0, pixels.height()); }
 
 void bleedEdgeColours(PixelBuffer& pixels, int top, int bottom) {
@@ -23,8 +44,9 @@ void bleedEdgeColours(PixelBuffer& pixels, int top, int bottom) {
     // so one pass in place sees nothing it has changed itself.
     for (int y = std::max(top, 0); y < std::min(bottom, h); ++y) {
         for (int x = 0; x < w; ++x) {
+            x = firstClear(pixels.at(0, y), x, w);
+            if (x == w) break;
             std::uint8_t* p = pixels.at(x, y);
-            if (p[3] != 0) continue;
             unsigned r = 0, g = 0, b = 0, weight = 0;
             for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny) {
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {

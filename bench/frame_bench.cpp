@@ -127,7 +127,7 @@ void BM_PuzzleUpdateWhileFalling(benchmark::State& state) {
     for (auto _ : state) {
         if (frame == kFallingFrames) {
             puzzle = &bench.openPuzzle(animals());
-            if (puzzle->my_str != kWord || puzzle->my_array2.size() != kWord.size()) {
+            if (puzzle->snapshot().word != kWord || puzzle->playfield().tileCount() != kWord.size()) {
                 state.SkipWithError("the puzzle did not take the chosen word");
                 break;
             }
@@ -137,7 +137,7 @@ void BM_PuzzleUpdateWhileFalling(benchmark::State& state) {
         puzzle->update();
         state.SetIterationTime(seconds(Clock::now() - start));
         ++frame;
-        if (!puzzle->world() || !anyDynamicBodyAwake(*puzzle->world())) {
+        if (!puzzle->playfield().world() || !anyDynamicBodyAwake(*puzzle->playfield().world())) {
             state.SkipWithError("every tile came to rest within the measured frames");
             break;
         }
@@ -149,7 +149,7 @@ void BM_BareStepWhileFalling(benchmark::State& state) {
     TestProgram bench;
     bench.leaveOnly(animals(), kWord);
     PuzzleView& puzzle = bench.openPuzzle(animals());
-    const std::unique_ptr<b2World> atActivation = copyWorld(*puzzle.world());
+    const std::unique_ptr<b2World> atActivation = copyWorld(*puzzle.playfield().world());
 
     // The copy must move exactly as the puzzle does, or it is not the
     // puzzle's world that is measured here.
@@ -159,7 +159,7 @@ void BM_BareStepWhileFalling(benchmark::State& state) {
             puzzle.update();
             step(*replay);
         }
-        if (!samePlaces(dynamicPlaces(*puzzle.world()), dynamicPlaces(*replay))) {
+        if (!samePlaces(dynamicPlaces(*puzzle.playfield().world()), dynamicPlaces(*replay))) {
             state.SkipWithError("the bare world does not move as the puzzle's does");
             return;
         }

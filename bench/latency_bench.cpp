@@ -43,11 +43,11 @@ public:
         p_.open("Game");
         test_support::layWordOnFloor(view());
         // Out of order, or the puzzle would be solved.
-        const b2Vec2 first = view().my_array2[0]->GetPosition();
-        view().my_array2[0]->SetTransform(view().my_array2[3]->GetPosition(), 0);
-        view().my_array2[3]->SetTransform(first, 0);
+        const b2Vec2 first = view().playfield().tileBody(0)->GetPosition();
+        view().playfield().tileBody(0)->SetTransform(view().playfield().tileBody(3)->GetPosition(), 0);
+        view().playfield().tileBody(3)->SetTransform(first, 0);
         frames(1);
-        finger_ = view().tilePositionOnStage(1);
+        finger_ = view().snapshot().tiles.at(1).centre;
         p_->pointerDown(finger_);
         frames(1);
         for (int k = 0; k < 20; ++k) {
@@ -58,7 +58,7 @@ public:
         frames(kCalmFrames);
     }
 
-    bool holding() { return view().heldPosition() == 1u; }
+    bool holding() { return view().snapshot().held == 1u; }
 
     // One jump of the finger at a moment `part` of the way through a
     // display interval; the delays to the first picture that shows the
@@ -98,7 +98,7 @@ private:
     PuzzleView& view() { return *dynamic_cast<PuzzleView*>(p_->navigator().activeView()); }
     void frames(int n) { p_->scheduler().advanceFrames(n); }
     float drawnX(Drawing drawing) {
-        const Node* sprite = view().tileSprite(1);
+        const Node* sprite = view().snapshot().tiles.at(1).sprite;
         // Drawn for the moment the picture is seen, as the renderer does
         // with vsync: a display interval from now.
         const Affine t = drawing == kBetweenFrames ? sprite->drawnTransform(displayMs_) : sprite->localTransform();

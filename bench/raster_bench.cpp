@@ -1,10 +1,16 @@
 // What painting costs: the renderer turns shapes and text into textures
 // with the Canvas, so these set the price of a new texture.
+#include "art/PictureLibrary.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Picture.h"
 #include "platform/raster/Text.h"
+#include "platform/render/ContentRaster.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace plonkaro {
 namespace {
@@ -86,6 +92,63 @@ void BM_DrawPixelsRotated(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawPixelsRotated);
+
+// The pictures of the menu's first frame as a phone shows them: a stage of
+// 2379 x 1071 pixels (915 x 412 at 2.6), the menu's unit 1071 / 550 pixels.
+// Each is painted as the renderer paints a picture it has not kept (a band
+// the same across as one column), its edge colours bled into its frame.
+struct MenuPicture {
+    const char* name;
+    float belowUnit; // the menu shows it this much smaller than a unit
+    bool croppedToStage;
+};
+constexpr MenuPicture kMenuPictures[] = {
+    {"homeBackground", 0, true}, {"recta", 0, true},        {"myImage4", 0, false},      {"punkteScore", 0.3f, false},
+    {"tiereBox", 0.3f, false},   {"sportBox", 0.3f, false}, {"nahrungBox", 0.3f, false}, {"staedteBox", 0.3f, false},
+};
+
+struct Placed {
+    PictureRef picture;
+    float scale = 1;
+};
+
+Placed placeOnPhone(const PictureLibrary& library, const MenuPicture& which) {
+    constexpr float kStageWidth = 2379, kStageHeight = 1071;
+    constexpr float kUnit = kStageHeight / 550;
+    Placed placed{library.get(which.name), kUnit - which.belowUnit};
+    if (which.croppedToStage) {
+        placed.scale = std::max(kUnit, kStageWidth / placed.picture->width);
+        placed.picture = library.cropped(which.name, kStageWidth / placed.scale, placed.picture->height);
+    }
+    return placed;
+}
+
+const PictureLibrary& library() {
+    static const PictureLibrary pictures;
+    return pictures;
+}
+
+void BM_PaintMenuPicture(benchmark::State& state) {
+    const TextEngine engine;
+    const MenuPicture& which = kMenuPictures[state.range(0)];
+    state.SetLabel(which.name);
+    const Placed placed = placeOnPhone(library(), which);
+    for (auto _ : state) benchmark::DoNotOptimize(paintPicture(*placed.picture, 0, placed.scale, engine));
+}
+BENCHMARK(BM_PaintMenuPicture)
+    ->DenseRange(0, static_cast<int>(std::size(kMenuPictures)) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// All of them one after the other: what the menu's first frame paints.
+void BM_PaintMenuFirstFrame(benchmark::State& state) {
+    const TextEngine engine;
+    std::vector<Placed> all;
+    for (const MenuPicture& which : kMenuPictures) all.push_back(placeOnPhone(library(), which));
+    for (auto _ : state)
+        for (const Placed& placed : all)
+            benchmark::DoNotOptimize(paintPicture(*placed.picture, 0, placed.scale, engine));
+}
+BENCHMARK(BM_PaintMenuFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace plonkaro

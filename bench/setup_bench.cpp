@@ -49,7 +49,7 @@ const Category& animals() { return category(1); }
 // The puzzle's set-up as the navigator runs it for a push: made,
 // preinitialized, then activated once its slide has ended.
 std::shared_ptr<PuzzleView> setUpPuzzle(ViewContext& context) {
-    auto view = std::make_shared<Game>(context);
+    auto view = std::make_shared<PuzzleView>(context, animals());
     view->preinit();
     view->main();
     view->controllHomeButton_creationCompleteHandler();
@@ -63,7 +63,8 @@ std::shared_ptr<MarvoltHomeView> setUpMenu(ViewContext& context) {
 }
 
 bool tookTheWord(const PuzzleView& puzzle) {
-    return puzzle.my_str == kWord && puzzle.my_array2.size() == kWord.size() && puzzle.frameLoopRunning();
+    const PuzzleSnapshot shot = puzzle.snapshot();
+    return shot.word == kWord && shot.tiles.size() == kWord.size() && shot.frameLoop;
 }
 
 void BM_PuzzleSetUp(benchmark::State& state) {
@@ -134,7 +135,8 @@ void BM_PuzzleSetUpLetterFaces(benchmark::State& state) {
     TestProgram bench;
     bench.leaveOnly(animals(), kWord);
     const ViewContext& context = bench.context();
-    const float scale = static_cast<float>(context.stage.width()) / 1100.0f;
+    const float scale =
+        static_cast<float>(PlayfieldGeometry::forStage(context.stage.width(), context.stage.height()).scale);
     const int side = static_cast<int>(std::floor(100 * scale));
     std::vector<PictureRef> faces;
     for (char c : kWord)

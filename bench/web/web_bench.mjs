@@ -15,7 +15,8 @@
 //     the bare program's loop (clear, one turned texture, present) beside it.
 // Prints "RESULT web <figure> <value>" lines for ./benchmark.
 //
-//   node bench/web/web_bench.mjs [--loads N] [--site DIR] [--bare DIR]
+//   node bench/web/web_bench.mjs [--loads N] [--site DIR] [--bare DIR] [--only WHAT]
+// --only picks some of phone,tablet,warm,transfer,fall while trying a change.
 import { startChromium, sleep } from '../../tests/web/lib/chromium.mjs';
 import { GamePage } from '../../tests/web/lib/game.mjs';
 import { kPhone } from '../../tests/web/lib/profiles.mjs';
@@ -35,6 +36,7 @@ function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at >= 0 ? process.argv[at + 1] : fallback;
 }
+const only = option('--only', 'phone,tablet,warm,transfer,fall').split(',');
 const loads = Number(option('--loads', process.env.PLONKARO_BENCH_WEB_LOADS || 7));
 if (option('--site')) process.env.PLONKARO_WEB_SITE = option('--site');
 if (option('--bare')) process.env.PLONKARO_WEB_BARE = option('--bare');
@@ -174,11 +176,11 @@ async function main() {
     const bareShown = () => typeof window.firstFrameMs === 'number' && window.firstFrameMs;
     const gameShown = () => window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number' && window.plonkaro.firstFrameMs;
     const starts = [
-      { name: 'phone, cold', prefix: '', options: {} },
-      { name: 'tablet, cold', prefix: 'tablet_', options: { profile: kTablet } },
-      { name: 'phone, warm', prefix: 'warm_', options: { warm: true } },
+      { key: 'phone', name: 'phone, cold', prefix: '', options: {} },
+      { key: 'tablet', name: 'tablet, cold', prefix: 'tablet_', options: { profile: kTablet } },
+      { key: 'warm', name: 'phone, warm', prefix: 'warm_', options: { warm: true } },
     ];
-    for (const start of starts) {
+    for (const start of starts.filter((s) => only.includes(s.key))) {
       const game = [];
       const baseline = [];
       for (let i = 0; i < loads; i++) {
@@ -190,12 +192,24 @@ async function main() {
       result(`bare_${start.prefix}first_frame_ms`, median(baseline));
     }
 
-    const size = await transferred(chromium.browser, site.url);
+    if (only.includes('transfer')) await measureTransfer(chromium.browser, site.url);
+    if (only.includes('fall')) await measureFall(chromium.browser, site.url, bare.url);
+  } finally {
+    await chromium.close();
+    await site.stop();
+    await bare.stop();
+  }
+}
+
+async function measureTransfer(browser, siteUrl) {
+    const size = await transferred(browser, siteUrl);
     console.log(`first load: ${size.responses} responses, ${size.total} bytes, ${size.worker} of them by the service worker`);
     result('transfer_bytes', size.total);
     result('transfer_worker_bytes', size.worker);
+}
 
-    const fall = await fallingFrames(chromium.browser, site.url);
+async function measureFall(browser, siteUrl, bareUrl) {
+    const fall = await fallingFrames(browser, siteUrl);
     if (fall.frames.length === 0) throw new Error('the trace holds no animation frames');
     const mean = fall.frames.reduce((a, b) => a + b, 0) / fall.frames.length;
     console.log(`falling: ${fall.frames.length} animation frames in 2 s, ${fall.awake} tiles still awake at the end`);
@@ -205,16 +219,11 @@ async function main() {
     result('fall_frame_max_ms', Math.max(...fall.frames));
     result('fall_main_thread_share', fall.frames.reduce((a, b) => a + b, 0) / 2000);
 
-    const loop = await bareFrames(chromium.browser, bare.url);
+    const loop = await bareFrames(browser, bareUrl);
     if (loop.length === 0) throw new Error('the bare loop\'s trace holds no animation frames');
     console.log(`bare loop: ${loop.length} animation frames in 2 s`);
     result('bare_frame_mean_ms', loop.reduce((a, b) => a + b, 0) / loop.length);
     result('bare_frame_median_ms', median(loop));
-  } finally {
-    await chromium.close();
-    await site.stop();
-    await bare.stop();
-  }
 }
 
 main().catch((error) => {

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { sleep } from './lib/chromium.mjs';
 import { kCategories, kMenu } from './lib/game.mjs';
 import { kPhone, upright } from './lib/profiles.mjs';
+import { clientCentre } from './lib/screens.mjs';
 import { openSession } from './lib/session.mjs';
 
 // What lies on top at the centre of the page: whether it is the game's
@@ -37,7 +38,7 @@ test('upright: the hint covers the game and taps do not reach it; turned: the ga
 
     const before = await game.dump();
     // The box's centre wherever the game has it now, and a grid over the page.
-    const targets = [await page.evaluate((x, y) => window.plonkaro.stageToClient(x, y), box.x + box.w / 2, box.y + box.h / 2)];
+    const targets = [await clientCentre(page, box)];
     const { width, height } = upright(kPhone);
     for (const fx of [0.2, 0.5, 0.8]) for (const fy of [0.2, 0.5, 0.8]) targets.push({ x: fx * width, y: fy * height });
     for (const p of targets) await game.tap(p.x, p.y);

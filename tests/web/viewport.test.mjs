@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { sleep, startChromium } from './lib/chromium.mjs';
 import { GamePage, kCategories, kMenu } from './lib/game.mjs';
-import { canvasOnTop, emulate, kLaptopTall, kPhoneTab, kPhoneTabUpright, sameBox, stageLayout } from './lib/screens.mjs';
+import { canvasOnTop, clientCentre, emulate, kLaptopTall, kPhoneTab, kPhoneTabUpright, sameBox, stageLayout } from './lib/screens.mjs';
 import { siteFolder, startServer } from './lib/server.mjs';
 
 let server;
@@ -86,7 +86,7 @@ test('a laptop window taller than wide: no hint; the game letterboxes and plays 
 
     const state = await game.waitFor((s) => s.view === kMenu && !s.transition, { what: 'the menu' });
     const box = game.control(state, kCategories[0].box);
-    const centre = await page.evaluate((x, y) => window.plonkaro.stageToClient(x, y), box.x + box.w / 2, box.y + box.h / 2);
+    const centre = await clientCentre(page, box);
     await page.mouse.click(centre.x, centre.y);
     const puzzle = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0 && s.tiles.every((t) => !t.awake), {
       what: 'the puzzle at rest',

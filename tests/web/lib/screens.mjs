@@ -60,6 +60,12 @@ export async function clientBox(page, box) {
   return { x: a.x, y: a.y, w: b.x - a.x, h: b.y - a.y };
 }
 
+// The centre of a box in stage pixels (a control of the dump), in the
+// page's CSS pixels: where a finger aims at it.
+export function clientCentre(page, box) {
+  return page.evaluate((x, y) => window.plonkaro.stageToClient(x, y), box.x + box.w / 2, box.y + box.h / 2);
+}
+
 // The page's safe area in CSS pixels, as env(safe-area-inset-*) gives it.
 export function safeArea(page) {
   return page.evaluate(() => {

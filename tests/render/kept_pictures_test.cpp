@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -14,14 +15,18 @@
 namespace plonkaro {
 namespace {
 
-// Keeps copies in memory, as the page's cache does between starts.
+// Keeps copies in memory, as the page's cache does between starts. A read
+// that fails leaves what it may: here, scribbles over all of body.
 class MemoryKeeper final : public PictureKeeper {
 public:
     std::map<std::string, std::vector<std::uint8_t>> kept;
 
     bool read(const std::string& key, std::span<std::uint8_t> body, std::span<std::uint8_t> trailer) override {
         const auto found = kept.find(key);
-        if (found == kept.end() || found->second.size() != body.size() + trailer.size()) return false;
+        if (found == kept.end() || found->second.size() != body.size() + trailer.size()) {
+            std::fill(body.begin(), body.end(), std::uint8_t{0xA7});
+            return false;
+        }
         std::memcpy(body.data(), found->second.data(), body.size());
         std::memcpy(trailer.data(), found->second.data() + body.size(), trailer.size());
         return true;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace plonkaro {
@@ -14,6 +17,13 @@ public:
         : width_(width > 0 ? width : 0),
           height_(height > 0 ? height : 0),
           bytes_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
+    // Its bytes left as the allocator hands them over, for a buffer that is
+    // about to be written over in full (a kept picture read back): clearing
+    // a backdrop first costs as much as reading it.
+    struct Unfilled {};
+    PixelBuffer(int width, int height, Unfilled) : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
+        bytes_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -29,7 +39,27 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    // Bytes made without a value are left unset (resize in the Unfilled
+    // constructor); made with one, they take it.
+    template <class T>
+    struct LeavesUnset : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = LeavesUnset<U>;
+        };
+        LeavesUnset() = default;
+        template <class U>
+        LeavesUnset(const LeavesUnset<U>&) noexcept {}
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<std::uint8_t, LeavesUnset<std::uint8_t>> bytes_;
 };
 
 } // namespace plonkaro

@@ -42,15 +42,18 @@ void paintShape(Canvas& canvas, const Graphics::Shape& shape) {
 // A picture's raster has a frame of one transparent pixel all round.
 constexpr int kPictureFrame = 1;
 
-Raster emptyPictureRaster(const Picture& picture, float scale) {
+Raster emptyPictureRaster(const Picture& picture, float scale, bool transparent) {
     const int w = pixelsFor(picture.width, scale), h = pixelsFor(picture.height, scale);
     if (w <= 0 || h <= 0) return Raster{PixelBuffer(), {}, scale};
     const float frame = static_cast<float>(kPictureFrame) / scale;
+    const auto buffer = [transparent](int width, int height) {
+        return transparent ? PixelBuffer(width, height) : PixelBuffer(width, height, PixelBuffer::Unfilled{});
+    };
     if (picture.sameAcross) {
         return Raster{
-            PixelBuffer(1, h + 2 * kPictureFrame), {-picture.originX, -picture.originY - frame}, scale, picture.width};
+            buffer(1, h + 2 * kPictureFrame), {-picture.originX, -picture.originY - frame}, scale, picture.width};
     }
-    return Raster{PixelBuffer(w + 2 * kPictureFrame, h + 2 * kPictureFrame),
+    return Raster{buffer(w + 2 * kPictureFrame, h + 2 * kPictureFrame),
                   {-picture.originX - frame, -picture.originY - frame},
                   scale};
 }

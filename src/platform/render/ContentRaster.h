@@ -25,8 +25,10 @@ Raster paintPicture(const Picture& picture, int frame, float scale, const TextEn
 // The same in steps, so that bands of one picture can be painted at once on
 // several threads: the empty raster first, then its rows in bands (each
 // thread with its own text engine), and when every band is painted, the
-// edge colours bled into the frame, again in bands.
-Raster emptyPictureRaster(const Picture& picture, float scale);
+// edge colours bled into the frame, again in bands. Not transparent: its
+// bytes are left unset, for a raster that a kept copy is read into (and
+// cleared by restoreKeptPicture where none is read).
+Raster emptyPictureRaster(const Picture& picture, float scale, bool transparent = true);
 void paintPictureRows(Raster& raster, const Picture& picture, int frame, float scale, const TextEngine& text, int top,
                       int bottom);
 void finishPictureRows(Raster& raster, int top, int bottom);

@@ -52,9 +52,12 @@ std::string keptPictureKey(const Picture& picture, int frame, float scale, const
 bool restoreKeptPicture(PictureKeeper& keeper, const std::string& key, PixelBuffer& pixels) {
     if (bytesOf(pixels) == 0) return false;
     Trailer trailer{};
-    if (!keeper.read(key, {pixels.data(), bytesOf(pixels)}, trailer)) return false;
-    if (trailer == trailerFor(pixels)) return true;
-    std::fprintf(stderr, "plonkaro: the kept picture %s is damaged; it is painted again\n", key.c_str());
+    if (keeper.read(key, {pixels.data(), bytesOf(pixels)}, trailer)) {
+        if (trailer == trailerFor(pixels)) return true;
+        std::fprintf(stderr, "plonkaro: the kept picture %s is damaged; it is painted again\n", key.c_str());
+    }
+    // Painted again on clear pixels, whatever the buffer held before and
+    // however much of a copy was read into it.
     std::fill(pixels.data(), pixels.data() + bytesOf(pixels), std::uint8_t{0});
     return false;
 }

@@ -15,7 +15,8 @@ class PictureKeeper {
 public:
     virtual ~PictureKeeper() = default;
     // Copies what is kept under key into body and trailer, one after the
-    // other, when exactly that many bytes are kept; false otherwise.
+    // other, when exactly that many bytes are kept; false otherwise, with
+    // anything left in body.
     virtual bool read(const std::string& key, std::span<std::uint8_t> body, std::span<std::uint8_t> trailer) = 0;
     // Whether it takes more copies now: when not, painted pictures are not
     // even checked for it.
@@ -32,8 +33,9 @@ public:
 std::string keptPictureKey(const Picture& picture, int frame, float scale, const PixelBuffer& pixels);
 
 // Fills raster's pixels (already of the size the picture takes) from the
-// keeper; false, leaving them clear, when nothing is kept or the copy is
-// damaged (its check does not match), and the picture is to be painted.
+// keeper; false, leaving them clear whatever they held before, when nothing
+// is kept or the copy is damaged (its check does not match), and the
+// picture is to be painted.
 bool restoreKeptPicture(PictureKeeper& keeper, const std::string& key, PixelBuffer& pixels);
 // Hands painted pixels to the keeper, with their check.
 void keepPicture(PictureKeeper& keeper, const std::string& key, const PixelBuffer& pixels);

@@ -65,7 +65,7 @@ void PaintBatch::paint() {
             tasks.push_back({i, 0, 0});
             continue;
         }
-        item.raster = emptyPictureRaster(*item.picture, item.scale);
+        item.raster = emptyPictureRaster(*item.picture, item.scale, /*transparent=*/!keeper_);
         if (keeper_) {
             std::string key = keptPictureKey(*item.picture, item.frame, item.scale, item.raster.pixels);
             if (restoreKeptPicture(*keeper_, key, item.raster.pixels)) continue;

@@ -43,6 +43,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const TextEngine& text, std::
     : renderer_(renderer), text_(text), framesKept_(framesKept), spritePixels_(spritePixels), wanted_(text) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        findsOpaqueBlocks_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (info.max_texture_width > 0) maxTextureSide_ = std::min(maxTextureSide_, info.max_texture_width);
         if (info.max_texture_height > 0) maxTextureSide_ = std::min(maxTextureSide_, info.max_texture_height);
     }
@@ -141,7 +142,7 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     ++created_;
     largest_.width = std::max(largest_.width, result.width);
     largest_.height = std::max(largest_.height, result.height);
-    result.opaque = opaqueBlock(raster.pixels);
+    if (findsOpaqueBlocks_) result.opaque = opaqueBlock(raster.pixels);
     SDL_UpdateTexture(result.texture.get(), nullptr, raster.pixels.data(), raster.pixels.pitch());
     bytesLetGo_ += bytesOf(result); // the raster, freed on return
     SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
@@ -164,9 +165,9 @@ const NodeTexture* TextureCache::picture(const Image& image, float scale, bool a
     const ScaledKey<PictureContent> key{{picture.get(), image.frame()}, scale};
     auto [it, added] = pictures_.try_emplace(key);
     if (added) {
-        Raster raster = emptyPictureRaster(*picture, scale);
         // Only pictures at rest are kept: an animation's steps are seen once.
         PictureKeeper* keeper = atRest ? keeper_ : nullptr;
+        Raster raster = emptyPictureRaster(*picture, scale, /*transparent=*/!keeper);
         const std::string kept = keeper ? keptPictureKey(*picture, image.frame(), scale, raster.pixels) : std::string();
         if (!keeper || !restoreKeptPicture(*keeper, kept, raster.pixels)) {
             const int rows = raster.pixels.height();

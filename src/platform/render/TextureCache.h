@@ -44,7 +44,8 @@ struct NodeTexture {
     bool drawable() const { return texture || pixels; }
     // A block of the texture's pixels that are all opaque (most of a
     // backdrop or a card): drawn pixel for pixel, it can be copied rather
-    // than blended. Empty when there is none worth it.
+    // than blended. Empty when there is none worth it, and for any renderer
+    // but the software one, which alone uses it.
     PixelArea opaque;
 };
 
@@ -191,6 +192,11 @@ private:
     std::uint64_t framesKept_;
     bool spritePixels_;
     int maxTextureSide_ = 4096;
+    // Only the software renderer copies a texture's opaque block instead of
+    // blending it; a GPU blends as fast as it copies, and finding the block
+    // reads every pixel of a backdrop, twice (the browser's warm start
+    // spent a tenth of its main thread on it).
+    bool findsOpaqueBlocks_ = false;
     float outputWidth_ = 0;
     float outputHeight_ = 0;
     Size largest_;

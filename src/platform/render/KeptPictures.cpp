@@ -9,19 +9,26 @@ namespace plonkaro {
 
 namespace {
 
-constexpr std::uint32_t kMagic = 0x506C4B50; // "PKlP": a kept picture, this layout
+constexpr std::uint32_t kMagic = 0x506C4B51; // "QKlP": a kept picture, this layout and check
 
-// A check over every byte, four at a time: any damage or truncation of a
-// copy shows as another value (not a defence against a forger).
+// A check over every byte: any damage or truncation of a copy shows as
+// another value (not a defence against a forger). Four words at a time, in
+// four lanes whose multiplications do not wait for each other: the check
+// is read over every kept picture before the first frame.
 std::uint32_t checkOf(const std::uint8_t* bytes, std::size_t size) {
-    std::uint32_t h = 2166136261u;
+    std::uint32_t lanes[4] = {2166136261u, 0x9E3779B9u, 0x85EBCA6Bu, 0xC2B2AE35u};
     std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        std::uint32_t word;
-        std::memcpy(&word, bytes + i, 4);
-        h = (h ^ word) * 16777619u;
-        h ^= h >> 15;
+    for (; i + 16 <= size; i += 16) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint32_t word;
+            std::memcpy(&word, bytes + i + 4 * lane, 4);
+            std::uint32_t& h = lanes[lane];
+            h = (h ^ word) * 16777619u;
+            h ^= h >> 15;
+        }
     }
+    const auto turned = [](std::uint32_t v, int bits) { return (v << bits) | (v >> (32 - bits)); };
+    std::uint32_t h = lanes[0] ^ turned(lanes[1], 8) ^ turned(lanes[2], 16) ^ turned(lanes[3], 24);
     for (; i < size; ++i) h = (h ^ bytes[i]) * 16777619u;
     return h ^ static_cast<std::uint32_t>(size);
 }

@@ -72,12 +72,15 @@ void paintCategoryBox(Canvas& canvas, const Category& category, bool solved) {
 } // namespace
 
 PictureList categoryPictures() {
+    // One row a category, one row a line (a new one is a line of its own).
+    // clang-format off
     const Category categories[] = {
         {"tiereBox", "Tiere", palette::animals, lionHead},
         {"sportBox", "Sport", palette::sport, football},
         {"nahrungBox", "Essen", palette::food, apple},
         {"staedteBox", "Städte", palette::cities, skyline},
     };
+    // clang-format on
     PictureList out;
     for (const Category& category : categories) {
         out.push_back(still(category.name, kBoxWidth, kBoxHeight,

@@ -24,7 +24,7 @@ inline Color withAlpha(Color c, float alpha) { return Color{c.rgb, alpha}; }
 
 namespace palette {
 
-// The four categories.
+// The categories' colours (a box's row names its own).
 inline constexpr Color animals = rgb(0xCC9900);
 inline constexpr Color sport = rgb(0x3366CC);
 inline constexpr Color food = rgb(0x339900);

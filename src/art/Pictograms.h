@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// The pictograms of the four categories, each drawn in tones of `color`
+// The pictograms of the categories' boxes, each drawn in tones of `color`
 // inside a circle of `radius` around `center`. Their shapes are drawings
 // in src/art/pictograms/, which an artist can redraw; their paints are here.
 namespace plonkaro::art {

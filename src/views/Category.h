@@ -14,7 +14,7 @@ namespace plonkaro {
 // navigator, the dump and the tests that go through every category take
 // their list from here.
 struct Category {
-    int number;             // 1 animals, 2 sport, 3 food, 4 cities: the row's place, from 1
+    int number;             // the row's place, from 1 (1 animals, 2 sport, ...)
     const char* puzzleView; // the view class the menu pushes
     const char* solvedKey;  // store key of the solved list
     const char* pointsKey;  // store key of the category's points

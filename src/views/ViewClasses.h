@@ -8,8 +8,8 @@
 namespace plonkaro {
 
 // The views the navigator can show, by class name: "MarvoltHomeView" and
-// each category's puzzle view ("Game", "Game2Sport", "Game3Nahrung",
-// "Game4Staedte").
+// each category's puzzle view (the category table's view names: "Game",
+// "Game2Sport", ...).
 Navigator::ViewClasses viewClasses(ViewContext& context);
 
 // Whether the navigator can show a view of this class.

@@ -42,8 +42,10 @@ private:
         std::shared_ptr<Sprite> veil;
         std::shared_ptr<Label> label;
         float height = 0;
+        bool fitted = false; // its size and veil made for the stage's width
     };
     Line makeLine(const std::string& name, const std::string& text);
+    void fit(Line& line);
 
     Stage& stage_;
     const TextEngine& text_;

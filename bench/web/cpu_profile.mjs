@@ -18,14 +18,11 @@
 //                                  [--out FILE.cpuprofile]
 import { writeFile } from 'node:fs/promises';
 import { startChromium, sleep } from '../../tests/web/lib/chromium.mjs';
-import { GamePage } from '../../tests/web/lib/game.mjs';
 import { kPhone } from '../../tests/web/lib/profiles.mjs';
 import { siteFolder, startServer } from '../../tests/web/lib/server.mjs';
-import { Touchscreen } from '../../tests/web/lib/touch.mjs';
-import { solvedAllBut } from '../../tests/web/lib/words.mjs';
+import { openTenFallingTiles } from './falling_tiles.mjs';
 
 const kSlowdown = 4;
-const kTenLetters = 'nachtigall';
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at >= 0 ? process.argv[at + 1] : fallback;
@@ -58,13 +55,7 @@ async function stretch(page, cdp, url, during) {
     await cdp.send('Profiler.start');
   };
   if (during === 'fall') {
-    const game = new GamePage(page, await Touchscreen.of(page));
-    await game.load(url, { timeout: 120000 });
-    await game.set('animals', solvedAllBut('animals', [kTenLetters]));
-    await game.reload({ timeout: 120000 });
-    await game.waitFor((s) => s.view === 'MarvoltHomeView' && s.controls && s.controls.length > 0, { timeout: 60000, what: 'the menu' });
-    await game.tapControl('_tiereBox');
-    await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { timeout: 60000, what: 'the puzzle' });
+    await openTenFallingTiles(page, url);
     await start();
     await sleep(2000);
     return;

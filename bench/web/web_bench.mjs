@@ -18,11 +18,9 @@
 //   node bench/web/web_bench.mjs [--loads N] [--site DIR] [--bare DIR] [--only WHAT]
 // --only picks some of phone,tablet,warm,transfer,fall while trying a change.
 import { startChromium, sleep } from '../../tests/web/lib/chromium.mjs';
-import { GamePage } from '../../tests/web/lib/game.mjs';
 import { kPhone } from '../../tests/web/lib/profiles.mjs';
 import { bareFolder, siteFolder, startServer } from '../../tests/web/lib/server.mjs';
-import { Touchscreen } from '../../tests/web/lib/touch.mjs';
-import { solvedAllBut } from '../../tests/web/lib/words.mjs';
+import { openTenFallingTiles } from './falling_tiles.mjs';
 
 const kSlowdown = 4;
 // A large tablet: the most pixels to paint before the first frame.
@@ -30,7 +28,6 @@ const kTablet = {
   name: 'tablet',
   viewport: { width: 1366, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
 };
-const kTenLetters = 'nachtigall';
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -151,14 +148,7 @@ async function bareFrames(browser, url) {
 async function fallingFrames(browser, url) {
   const { context, page } = await slowPhoneTab(browser);
   try {
-    const game = new GamePage(page, await Touchscreen.of(page));
-    await game.load(url, { timeout: 120000 });
-    await game.set('animals', solvedAllBut('animals', [kTenLetters]));
-    await game.reload({ timeout: 120000 });
-    await game.waitFor((s) => s.view === 'MarvoltHomeView' && s.controls && s.controls.length > 0, { timeout: 60000, what: 'the menu' });
-    await game.tapControl('_tiereBox');
-    const state = await game.waitFor((s) => s.view === 'Game' && s.tiles && s.tiles.length > 0, { timeout: 60000, what: 'the puzzle' });
-    if (state.word !== kTenLetters) throw new Error(`the puzzle is ${state.word}, not ${kTenLetters}`);
+    const game = await openTenFallingTiles(page, url);
     const frames = await traceFrames(page);
     const after = await game.dump();
     const awake = after.tiles.filter((t) => t.awake).length;

@@ -12,6 +12,8 @@ EM_JS(int, plonkaro_js_pictures_read,
 
 EM_JS(int, plonkaro_js_pictures_keeping, (), { return Module.plonkaroPictures.keeping() ? 1 : 0; });
 
+EM_JS(void, plonkaro_js_pictures_close, (), { Module.plonkaroPictures.close(); });
+
 EM_JS(void, plonkaro_js_pictures_keep,
       (const char* key, const std::uint8_t* body, int bodySize, const std::uint8_t* trailer, int trailerSize),
       { Module.plonkaroPictures.keep(UTF8ToString(key), body, bodySize, trailer, trailerSize); });
@@ -24,6 +26,8 @@ bool BrowserPictures::read(const std::string& key, std::span<std::uint8_t> body,
 }
 
 bool BrowserPictures::keeping() const { return plonkaro_js_pictures_keeping() != 0; }
+
+void BrowserPictures::close() { plonkaro_js_pictures_close(); }
 
 void BrowserPictures::keep(const std::string& key, std::span<const std::uint8_t> body,
                            std::span<const std::uint8_t> trailer) {

@@ -13,6 +13,7 @@ public:
     bool keeping() const override;
     void keep(const std::string& key, std::span<const std::uint8_t> body,
               std::span<const std::uint8_t> trailer) override;
+    void close() override;
 };
 
 } // namespace plonkaro

@@ -2,6 +2,9 @@
 #include "platform/render/ContentRaster.h"
 #include "platform/render/KeptPictures.h"
 #include "platform/render/PaintBatch.h"
+#include "platform/render/SoftwareTarget.h"
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +34,9 @@ public:
         std::memcpy(trailer.data(), found->second.data() + body.size(), trailer.size());
         return true;
     }
-    bool keeping() const override { return true; }
+    bool closed = false;
+    bool keeping() const override { return !closed; }
+    void close() override { closed = true; }
     void keep(const std::string& key, std::span<const std::uint8_t> body,
               std::span<const std::uint8_t> trailer) override {
         std::vector<std::uint8_t>& bytes = kept[key];
@@ -66,6 +71,7 @@ PaintBatch::Painted paintWith(PictureKeeper& keeper, const TextEngine& text, con
     batch.paint();
     std::vector<PaintBatch::Painted> painted = batch.take();
     EXPECT_EQ(painted.size(), 1u);
+    keepPainted(keeper, painted.at(0));
     return std::move(painted.at(0));
 }
 
@@ -125,6 +131,45 @@ TEST(KeptPictures, ADamagedOrMissingCopyIsPaintedAgain) {
         EXPECT_EQ(paints, 2);
         EXPECT_TRUE(samePixels(third.raster.pixels, first.raster.pixels));
     }
+}
+
+// What a start paints is handed to the keeper only at the end of its second
+// frame, when the first is on the screen; the keeper is closed then, so
+// a picture shown later is not kept. The next start copies what was kept.
+TEST(KeptPictures, TheFirstFramesPicturesAreHandedOverAfterItAndNothingLater) {
+    TextEngine text;
+    int paints = 0;
+    const PictureRef picture = countedPicture(paints);
+    int laterPaints = 0;
+    const auto later = std::const_pointer_cast<Picture>(countedPicture(laterPaints));
+    later->name = "later";
+    MemoryKeeper keeper;
+    Stage stage{300, 200};
+    stage.root().addChild(make<Image>(picture));
+    PixelBuffer shown;
+    {
+        SoftwareTarget target{300, 200, text};
+        target.renderer().keepPicturesIn(&keeper);
+        target.draw(stage);
+        EXPECT_EQ(paints, 1);
+        EXPECT_TRUE(keeper.kept.empty()) << "copied for the keeper before the first frame was shown";
+        target.draw(stage);
+        EXPECT_EQ(keeper.kept.size(), 1u);
+        EXPECT_TRUE(keeper.closed);
+        stage.root().addChild(make<Image>(later));
+        target.draw(stage);
+        target.draw(stage);
+        EXPECT_EQ(laterPaints, 1);
+        EXPECT_EQ(keeper.kept.size(), 1u) << "a picture shown after the first frame was kept";
+        shown = target.pixels();
+    }
+    keeper.closed = false;
+    SoftwareTarget next{300, 200, text};
+    next.renderer().keepPicturesIn(&keeper);
+    next.draw(stage);
+    EXPECT_EQ(paints, 1) << "the kept picture was painted again";
+    EXPECT_EQ(laterPaints, 2);
+    EXPECT_TRUE(samePixels(next.pixels(), shown));
 }
 
 TEST(KeptPictures, KeysTellApartEverythingThatChangesThePixels) {

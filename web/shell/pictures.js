@@ -4,7 +4,8 @@
 // --pre-js). Only those: they are what the start waits for, and all of
 // them are read before the program starts; a picture painted later (a
 // puzzle's) is painted as it always was, and costs no memory meanwhile.
-// The cache is
+// The program hands the first frame's pictures over once that frame is on
+// the screen, then closes the keeper (close()). The cache is
 // named after the program's WebAssembly (make_site.py writes its digest
 // into the name), so a new build paints afresh; the program checks every
 // copy it is handed and paints a damaged one again. Reading starts with
@@ -71,7 +72,9 @@
       HEAPU8.set(bytes.subarray(bodySize), trailer);
       return 1;
     },
-    keeping() { return this.cache !== null && this.kept < kMostKept && !this.firstFrameShown(); },
+    closed: false,
+    keeping() { return this.cache !== null && this.kept < kMostKept && !this.closed; },
+    close() { this.closed = true; },
     keep(key, body, bodySize, trailer, trailerSize) {
       if (!this.keeping()) return;
       const copy = new Uint8Array(bodySize + trailerSize);
@@ -84,7 +87,6 @@
         setTimeout(() => this.writeNext(), kWriteDelayMs);
       }
     },
-    firstFrameShown() { return Boolean(window.plonkaro && typeof window.plonkaro.firstFrameMs === 'number'); },
     writeNext() {
       const next = this.pending.shift();
       if (!next) {

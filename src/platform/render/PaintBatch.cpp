@@ -58,7 +58,6 @@ void PaintBatch::paint() {
         int top, bottom;
     };
     std::vector<Task> tasks;
-    std::vector<std::string> keys(items_.size()); // of the pictures painted now, for the keeper
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Painted& item = items_[i];
         if (!item.picture) {
@@ -69,7 +68,7 @@ void PaintBatch::paint() {
         if (keeper_) {
             std::string key = keptPictureKey(*item.picture, item.frame, item.scale, item.raster.pixels);
             if (restoreKeptPicture(*keeper_, key, item.raster.pixels)) continue;
-            keys[i] = std::move(key);
+            item.keepAs = std::move(key);
         }
         const int rows = item.raster.pixels.height();
         const long pixels = static_cast<long>(item.raster.pixels.width()) * rows;
@@ -101,9 +100,12 @@ void PaintBatch::paint() {
         Painted& item = items_[tasks[t].item];
         if (item.picture) finishPictureRows(item.raster, tasks[t].top, tasks[t].bottom);
     });
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (!keys[i].empty()) keepPicture(*keeper_, keys[i], items_[i].raster.pixels);
-    }
+}
+
+void keepPainted(PictureKeeper& keeper, PaintBatch::Painted& painted) {
+    if (painted.keepAs.empty()) return;
+    keepPicture(keeper, painted.keepAs, painted.raster.pixels);
+    painted.keepAs.clear();
 }
 
 std::vector<PaintBatch::Painted> PaintBatch::take() {

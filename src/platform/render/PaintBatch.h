@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plonkaro {
@@ -33,7 +34,9 @@ public:
     bool empty() const { return items_.empty(); }
 
     // Pictures kept from an earlier start are taken from keeper (when not
-    // null) rather than painted, and those painted are handed to it.
+    // null) rather than painted, and those painted carry the key to keep
+    // them under (keepAs): whoever takes them hands them to the keeper
+    // when it suits (keepPainted).
     void keepPicturesIn(PictureKeeper* keeper) { keeper_ = keeper; }
 
     // Paints everything noted. The sprites' drawings must not change meanwhile.
@@ -48,6 +51,7 @@ public:
         std::uint64_t bitmapVersions = 0;
         float scale = 0;
         Raster raster;
+        std::string keepAs; // painted for the keeper: its key there; else empty
     };
     // What paint() painted, handed over; the batch is empty afterwards.
     std::vector<Painted> take();
@@ -57,6 +61,9 @@ private:
     PictureKeeper* keeper_ = nullptr;
     std::vector<Painted> items_;
 };
+
+// Hands a picture painted for the keeper to it, once (keepAs is emptied).
+void keepPainted(PictureKeeper& keeper, PaintBatch::Painted& painted);
 
 // The bitmaps' versions summed, so that a sprite is painted again when one changes.
 std::uint64_t bitmapVersions(const Graphics& graphics);

@@ -118,7 +118,7 @@ PixelArea opaqueBlock(const PixelBuffer& pixels) {
 
 } // namespace
 
-NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
+NodeTexture TextureCache::upload(Raster raster, bool asPixels, PixelBuffer* keep) {
     NodeTexture result;
     result.width = raster.pixels.width();
     result.height = raster.pixels.height();
@@ -144,7 +144,11 @@ NodeTexture TextureCache::upload(Raster raster, bool asPixels) {
     largest_.height = std::max(largest_.height, result.height);
     if (findsOpaqueBlocks_) result.opaque = opaqueBlock(raster.pixels);
     SDL_UpdateTexture(result.texture.get(), nullptr, raster.pixels.data(), raster.pixels.pitch());
-    bytesLetGo_ += bytesOf(result); // the raster, freed on return
+    if (keep) {
+        *keep = std::move(raster.pixels);
+    } else {
+        bytesLetGo_ += bytesOf(result); // the raster, freed on return
+    }
     SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture.get(), SDL_ScaleModeLinear);
     return result;
@@ -173,7 +177,11 @@ const NodeTexture* TextureCache::picture(const Image& image, float scale, bool a
             const int rows = raster.pixels.height();
             paintPictureRows(raster, *picture, image.frame(), scale, text_, 0, rows);
             finishPictureRows(raster, 0, rows);
-            if (keeper) keepPicture(*keeper, kept, raster.pixels);
+            if (keeper && keeper->keeping()) {
+                it->second.picture = picture;
+                keepLater(kept, raster, it->second.texture);
+                return touch(it->second.texture, atRest);
+            }
         }
         it->second = PictureEntry{picture, upload(std::move(raster))};
     }
@@ -253,7 +261,13 @@ void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
     for (PaintBatch::Painted& p : painted) {
         if (p.picture) {
             auto [it, added] = pictures_.try_emplace(ScaledKey<PictureContent>{{p.picture.get(), p.frame}, p.scale});
-            if (added) it->second = PictureEntry{p.picture, upload(std::move(p.raster))};
+            if (!added) continue;
+            it->second.picture = p.picture;
+            if (keeper_ && !p.keepAs.empty() && keeper_->keeping()) {
+                keepLater(std::move(p.keepAs), p.raster, it->second.texture);
+            } else {
+                it->second.texture = upload(std::move(p.raster));
+            }
             continue;
         }
         const auto owner = p.owner.lock();
@@ -294,7 +308,25 @@ void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
     }
 }
 
+void TextureCache::keepLater(std::string key, Raster& raster, NodeTexture& texture) {
+    LaterKeep& later = laterKeeps_.emplace_back(LaterKeep{std::move(key), PixelBuffer()});
+    texture = upload(std::move(raster), false, &later.pixels);
+    if (later.pixels.width() == 0) laterKeeps_.pop_back(); // nothing uploaded, nothing to keep
+}
+
+void TextureCache::handPicturesToKeeper() {
+    for (LaterKeep& later : laterKeeps_) {
+        keepPicture(*keeper_, later.key, later.pixels);
+        bytesLetGo_ += static_cast<std::size_t>(later.pixels.pitch()) * static_cast<std::size_t>(later.pixels.height());
+    }
+    laterKeeps_.clear();
+    laterKeeps_.shrink_to_fit();
+    keeper_->close();
+}
+
 void TextureCache::endFrame() {
+    // At the end of the second frame: the first is on the screen by now.
+    if (++framesEnded_ == 2 && keeper_) handPicturesToKeeper();
     dropUndrawn(pictures_, kPicturesKeptAtRest);
     dropUndrawn(labels_, kLabelsKeptAtRest);
     std::erase_if(sprites_, [&](const auto& item) {

@@ -74,7 +74,10 @@ public:
     const NodeTexture* label(const Label& label, float scale, bool atRest = true);
 
     // Pictures kept from an earlier start are taken from keeper (when not
-    // null) rather than painted, and those painted are handed to it.
+    // null) rather than painted, and those the first frame painted are
+    // handed to it at the end of the second one: copying them for it then
+    // keeps their copies off the first frame's time. The keeper is closed
+    // then (PictureKeeper::close): later pictures are not kept.
     void keepPicturesIn(PictureKeeper* keeper) {
         keeper_ = keeper;
         wanted_.keepPicturesIn(keeper);
@@ -182,7 +185,12 @@ private:
     float fit(const Rect& extent, float scale) const;
     // The most pixels a texture may have along an axis of the output.
     float largestSide(float output) const;
-    NodeTexture upload(Raster raster, bool asPixels = false);
+    // keep: where the raster's pixels go once uploaded, rather than away.
+    NodeTexture upload(Raster raster, bool asPixels = false, PixelBuffer* keep = nullptr);
+    // The pixels to hand the keeper (to be kept under key) at the end of
+    // the second frame.
+    void keepLater(std::string key, Raster& raster, NodeTexture& texture);
+    void handPicturesToKeeper();
     const NodeTexture* touch(NodeTexture& texture, bool atRest = false);
     template <class Map>
     void dropUndrawn(Map& map, std::size_t keptAtRest); // keptAtRest 0: none kept beyond framesKept
@@ -204,6 +212,12 @@ private:
     float outputScale_ = 0;
     std::uint64_t created_ = 0;
     PictureKeeper* keeper_ = nullptr;
+    struct LaterKeep {
+        std::string key;
+        PixelBuffer pixels;
+    };
+    std::vector<LaterKeep> laterKeeps_;
+    std::uint64_t framesEnded_ = 0;
     // Rasters uploaded and textures destroyed since the allocator last gave
     // its free pages back, in bytes.
     std::size_t bytesLetGo_ = 0;

@@ -57,7 +57,7 @@
         return Promise.all(requests.map((request) => this.cache.match(request)
           .then((response) => response && response.arrayBuffer())
           .then((bytes) => {
-            if (bytes && request.url.startsWith(base)) {
+            if (bytes && !this.closed && request.url.startsWith(base)) {
               this.found.set(decodeURIComponent(request.url.slice(base.length)), new Uint8Array(bytes));
             }
           }, () => {})));
@@ -74,7 +74,12 @@
     },
     closed: false,
     keeping() { return this.cache !== null && this.kept < kMostKept && !this.closed; },
-    close() { this.closed = true; },
+    // The copies not handed out by now are of pictures this start does not
+    // show (another window size, say): they go rather than stay in memory.
+    close() {
+      this.closed = true;
+      this.found.clear();
+    },
     keep(key, body, bodySize, trailer, trailerSize) {
       if (!this.keeping()) return;
       const copy = new Uint8Array(bodySize + trailerSize);

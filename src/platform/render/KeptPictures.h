@@ -25,8 +25,9 @@ public:
     // by reference: it may be freed as soon as this returns).
     virtual void keep(const std::string& key, std::span<const std::uint8_t> body,
                       std::span<const std::uint8_t> trailer) = 0;
-    // Takes no more copies: keeping() is false from now on. The program
-    // closes it once the first frame's pictures are handed over.
+    // Takes no more copies (keeping() is false from now on) and lets go of
+    // those not read. The program closes it once the first frame's pictures
+    // are handed over.
     virtual void close() = 0;
 };
 

@@ -173,17 +173,13 @@ const NodeTexture* TextureCache::picture(const Image& image, float scale, bool a
         PictureKeeper* keeper = atRest ? keeper_ : nullptr;
         Raster raster = emptyPictureRaster(*picture, scale, /*transparent=*/!keeper);
         const std::string kept = keeper ? keptPictureKey(*picture, image.frame(), scale, raster.pixels) : std::string();
-        if (!keeper || !restoreKeptPicture(*keeper, kept, raster.pixels)) {
+        const bool restored = keeper && restoreKeptPicture(*keeper, kept, raster.pixels);
+        if (!restored) {
             const int rows = raster.pixels.height();
             paintPictureRows(raster, *picture, image.frame(), scale, text_, 0, rows);
             finishPictureRows(raster, 0, rows);
-            if (keeper && keeper->keeping()) {
-                it->second.picture = picture;
-                keepLater(kept, raster, it->second.texture);
-                return touch(it->second.texture, atRest);
-            }
         }
-        it->second = PictureEntry{picture, upload(std::move(raster))};
+        setPicture(it->second, picture, std::move(raster), restored ? std::string() : kept);
     }
     return touch(it->second.texture, atRest);
 }
@@ -261,13 +257,7 @@ void TextureCache::adopt(std::vector<PaintBatch::Painted> painted) {
     for (PaintBatch::Painted& p : painted) {
         if (p.picture) {
             auto [it, added] = pictures_.try_emplace(ScaledKey<PictureContent>{{p.picture.get(), p.frame}, p.scale});
-            if (!added) continue;
-            it->second.picture = p.picture;
-            if (keeper_ && !p.keepAs.empty() && keeper_->keeping()) {
-                keepLater(std::move(p.keepAs), p.raster, it->second.texture);
-            } else {
-                it->second.texture = upload(std::move(p.raster));
-            }
+            if (added) setPicture(it->second, p.picture, std::move(p.raster), std::move(p.keepAs));
             continue;
         }
         const auto owner = p.owner.lock();
@@ -308,9 +298,14 @@ void TextureCache::dropUndrawn(Map& map, std::size_t keptAtRest) {
     }
 }
 
-void TextureCache::keepLater(std::string key, Raster& raster, NodeTexture& texture) {
-    LaterKeep& later = laterKeeps_.emplace_back(LaterKeep{std::move(key), PixelBuffer()});
-    texture = upload(std::move(raster), false, &later.pixels);
+void TextureCache::setPicture(PictureEntry& entry, PictureRef picture, Raster raster, std::string keepAs) {
+    entry.picture = std::move(picture);
+    if (keepAs.empty() || !keeper_ || !keeper_->keeping()) {
+        entry.texture = upload(std::move(raster));
+        return;
+    }
+    LaterKeep& later = laterKeeps_.emplace_back(LaterKeep{std::move(keepAs), PixelBuffer()});
+    entry.texture = upload(std::move(raster), false, &later.pixels);
     if (later.pixels.width() == 0) laterKeeps_.pop_back(); // nothing uploaded, nothing to keep
 }
 

@@ -187,9 +187,10 @@ private:
     float largestSide(float output) const;
     // keep: where the raster's pixels go once uploaded, rather than away.
     NodeTexture upload(Raster raster, bool asPixels = false, PixelBuffer* keep = nullptr);
-    // The pixels to hand the keeper (to be kept under key) at the end of
-    // the second frame.
-    void keepLater(std::string key, Raster& raster, NodeTexture& texture);
+    // A picture's texture made of its raster. When painted for the keeper
+    // (keepAs its key there, else empty) and the keeper still takes copies,
+    // the raster is held to be handed to it at the end of the second frame.
+    void setPicture(PictureEntry& entry, PictureRef picture, Raster raster, std::string keepAs);
     void handPicturesToKeeper();
     const NodeTexture* touch(NodeTexture& texture, bool atRest = false);
     template <class Map>
